@@ -1,0 +1,75 @@
+# Helpers shared by the subsystem, test, benchmark and fuzz folders.
+
+# qb_add_library(NAME SOURCES... DEPENDS deps...)
+# A subsystem is a static library; it sees headers from src/ as <core/...>, <markup/...>.
+function(qb_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# qb_add_test(NAME SOURCES... DEPENDS deps...)
+# One GoogleTest program per subsystem; each test case becomes a ctest test.
+function(qb_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE QB_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  set(env
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    ${ARG_ENVIRONMENT})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# qb_add_benchmark(NAME SOURCES... DEPENDS deps...)
+function(qb_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE QB_BENCH_DATA_DIR="${QB_BENCH_DATA_DIR}")
+  set_property(GLOBAL APPEND PROPERTY QB_BENCHMARKS ${name})
+endfunction()
+
+# qb_add_fuzzer(NAME SOURCE DEPENDS deps...)
+# A libFuzzer target; its seed corpus lives in fuzz/corpus/NAME.
+function(qb_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# qb_embed_files(TARGET OUTPUT_STEM NAMESPACE ns FILES name=path ...)
+# Turns text files into a generated .cpp that defines
+# `std::string_view ns::name()` for each, so resources are built into the program.
+function(qb_embed_files target stem)
+  cmake_parse_arguments(ARG "" "NAMESPACE" "FILES" ${ARGN})
+  set(out_cpp ${CMAKE_CURRENT_BINARY_DIR}/${stem}.cpp)
+  set(inputs)
+  set(spec)
+  foreach(entry ${ARG_FILES})
+    string(REPLACE "=" ";" pair ${entry})
+    list(GET pair 0 fn)
+    list(GET pair 1 path)
+    get_filename_component(abs ${path} ABSOLUTE)
+    list(APPEND inputs ${abs})
+    list(APPEND spec "${fn}=${abs}")
+  endforeach()
+  string(REPLACE ";" "|" spec "${spec}")
+  add_custom_command(OUTPUT ${out_cpp}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out_cpp} -DNS=${ARG_NAMESPACE} "-DSPEC=${spec}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    COMMENT "Embedding ${stem}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out_cpp})
+endfunction()

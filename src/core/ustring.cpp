@@ -1,0 +1,141 @@
+#include "core/ustring.h"
+
+namespace qb {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Reads the UTF-8 sequence starting at s[i]. Returns the number of bytes it
+// takes; valid is false for an ill-formed sequence, whose length is then its
+// longest well-formed prefix (at least one byte), so one bad sequence yields
+// one replacement character. The ranges are those of the Unicode standard's
+// table of well-formed byte sequences.
+size_t ReadSequence(std::string_view s, size_t i, char32_t& cp, bool& valid)
+{
+    unsigned char b0 = static_cast<unsigned char>(s[i]);
+    size_t length;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0)
+            lo = 0xA0; // overlong
+        if (b0 == 0xED)
+            hi = 0x9F; // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0)
+            lo = 0x90; // overlong
+        if (b0 == 0xF4)
+            hi = 0x8F; // past U+10FFFF
+    } else {
+        valid = false;
+        return 1;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (i + k >= s.size()) {
+            valid = false;
+            return k;
+        }
+        unsigned char b = static_cast<unsigned char>(s[i + k]);
+        if (b < lo || b > hi) {
+            valid = false;
+            return k;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    valid = true;
+    return length;
+}
+
+} // namespace
+
+UString FromUTF8(std::string_view s)
+{
+    UString out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        bool valid;
+        size_t n = ReadSequence(s, i, cp, valid);
+        if (!valid) {
+            out.push_back(kReplacement);
+            i += n;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(char16_t(0xD800 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+        i += n;
+    }
+    return out;
+}
+
+char* EncodeUTF8(UStringView s, char* out)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c < 0x80) {
+            *out++ = char(c);
+            continue;
+        }
+        if (IsHighSurrogate(char16_t(c)) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+void AppendUTF8(std::string& out, UStringView s)
+{
+    size_t old = out.size();
+    out.resize(old + s.size() * 3);
+    char* end = EncodeUTF8(s, out.data() + old);
+    out.resize(size_t(end - out.data()));
+}
+
+std::string ToUTF8(UStringView s)
+{
+    std::string out;
+    AppendUTF8(out, s);
+    return out;
+}
+
+UString FromASCII(std::string_view ascii)
+{
+    return UString(ascii.begin(), ascii.end());
+}
+
+} // namespace qb

@@ -1,0 +1,100 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+#include "app/command.h"
+
+using namespace qb;
+using namespace qb::app;
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunWith(std::span<const TCommand> commands, std::vector<std::string> args)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    int code = RunCommandLine(commands, args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+ToolRun RunTool(std::vector<std::string> args)
+{
+    return RunWith(Commands(), std::move(args));
+}
+
+const TCommand kFakeCommands[] = {
+    {"ok", "", "succeeds", [](const TCommandContext& c) {
+         c.Out << "partial output\n";
+         return 0;
+     }},
+    {"fail", "", "raises an engine error", [](const TCommandContext& c) -> int {
+         c.Out << "partial output\n";
+         throw EHtException(u"JSON is empty");
+     }},
+    {"misuse", "FILE", "complains about its arguments", [](const TCommandContext&) -> int {
+         throw EUsageError("missing FILE");
+     }},
+};
+
+TEST(CommandLineTest, HelpListsEveryCommand)
+{
+    ToolRun run = RunTool({"--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Usage: quillboard COMMAND"), std::string::npos);
+    for (const TCommand& command : Commands())
+        EXPECT_NE(run.out.find("  " + std::string(command.Name)), std::string::npos) << command.Name;
+}
+
+TEST(CommandLineTest, UnknownCommandIsAOneLineErrorWithExitTwo)
+{
+    ToolRun run = RunTool({"frobnicate", "x"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quillboard: unknown command 'frobnicate' (see quillboard --help)\n");
+}
+
+TEST(CommandLineTest, NoArgumentsShowsHelpOnStderr)
+{
+    ToolRun run = RunTool({});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("Commands:"), std::string::npos);
+}
+
+TEST(CommandLineTest, ExitCodesOfSubcommands)
+{
+    ToolRun ok = RunWith(kFakeCommands, {"ok"});
+    EXPECT_EQ(ok.code, 0);
+    EXPECT_EQ(ok.out, "partial output\n");
+
+    ToolRun fail = RunWith(kFakeCommands, {"fail"});
+    EXPECT_EQ(fail.code, 1);
+    EXPECT_EQ(fail.err, "JSON is empty\n");
+
+    ToolRun misuse = RunWith(kFakeCommands, {"misuse"});
+    EXPECT_EQ(misuse.code, 2);
+    EXPECT_EQ(misuse.err, "quillboard misuse: missing FILE\nusage: quillboard misuse FILE\n");
+}
+
+TEST(CommandLineTest, SamplePrintsTheBuiltInTexts)
+{
+    ToolRun feed = RunTool({"sample", "feed"});
+    EXPECT_EQ(feed.code, 0);
+    EXPECT_EQ(feed.out.rfind("{\n    \"status\": \"ok\",\n", 0), 0u);
+    ToolRun tpl = RunTool({"sample", "template"});
+    EXPECT_EQ(tpl.code, 0);
+    EXPECT_NE(tpl.out.find("{{#NEWS/articles/object}}\n"), std::string::npos);
+    EXPECT_EQ(RunTool({"sample", "other"}).code, 2);
+    EXPECT_EQ(RunTool({"sample"}).code, 2);
+}
+
+} // namespace
