@@ -46,6 +46,7 @@ function(qb_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY QB_FUZZERS ${name})
 endfunction()
 
 # qb_embed_files(TARGET OUTPUT_STEM NAMESPACE ns FILES name=path ...)
