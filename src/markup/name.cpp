@@ -1,0 +1,51 @@
+#include "markup/name.h"
+
+#include "core/string_hash.h"
+
+namespace qb {
+
+const THtStringRec& THtName::EmptyRec()
+{
+    static const THtStringRec empty;
+    return empty;
+}
+
+uintptr_t THtName::Own(UStringView s)
+{
+    auto* rec = new THtCountedRec;
+    rec->Value.assign(s);
+    rec->Hash = HashStringDefault(s.data(), int32_t(s.size()));
+    return reinterpret_cast<uintptr_t>(rec) | 1;
+}
+
+THtName THtName::Tag(UStringView s)
+{
+    if (s.empty())
+        return THtName();
+    if (const THtStringRec* rec = InternName(THtNameKind::Tag, s))
+        return THtName(rec);
+    THtName name;
+    name.FBits = Own(s);
+    return name;
+}
+
+THtName THtName::Counted(UStringView s)
+{
+    THtName name;
+    if (!s.empty())
+        name.FBits = Own(s);
+    return name;
+}
+
+THtName THtName::Attribute(UStringView s)
+{
+    if (s.empty())
+        return THtName();
+    if (const THtStringRec* rec = InternName(THtNameKind::Attribute, s))
+        return THtName(rec);
+    THtName name;
+    name.FBits = Own(s);
+    return name;
+}
+
+} // namespace qb
