@@ -1,6 +1,7 @@
 #include "core/format_float.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +99,8 @@ DecimalDigits ToDecimal(double magnitude)
     if (magnitude == 0)
         return d;
     char text[40];
-    std::snprintf(text, sizeof text, "%.14e", magnitude);
+    char* end = std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 14).ptr;
+    *end = 0;
     // text is "d.dddddddddddddde±x…"
     d.Digits[d.Count++] = text[0];
     const char* p = text + 2;
@@ -356,6 +358,7 @@ UString FormatFloat(UStringView pattern, double value, const TFormatSettings& se
     }
 
     UString out;
+    out.reserve(section.size() + 24);
     if (minus)
         out.push_back(u'-');
     NumberWriter(layout, digits, settings, out).Write(section);
