@@ -1,12 +1,14 @@
 #include "core/enum_by_name.h"
 
+#include "core/text_functions.h"
+
 namespace qb {
 
 namespace {
 
-constexpr char16_t FoldASCII(char16_t c)
+constexpr char16_t FoldASCII(char c)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return LowerASCII(char16_t(uint8_t(c)));
 }
 
 // name[from..] against keyword without its hyphens, ignoring case.
@@ -15,7 +17,7 @@ bool RestMatches(std::string_view name, size_t from, UStringView keyword)
     for (char16_t c : keyword) {
         if (c == u'-')
             continue;
-        if (from == name.size() || FoldASCII(char16_t(uint8_t(name[from]))) != FoldASCII(c))
+        if (from == name.size() || FoldASCII(name[from]) != LowerASCII(c))
             return false;
         ++from;
     }
@@ -38,7 +40,7 @@ bool EnumByName(std::string_view prefix, UStringView keyword, std::span<const st
             continue;
         bool prefixMatches = true;
         for (size_t k = 0; k < prefix.size() && prefixMatches; ++k)
-            prefixMatches = FoldASCII(char16_t(uint8_t(name[k]))) == FoldASCII(char16_t(uint8_t(prefix[k])));
+            prefixMatches = FoldASCII(name[k]) == FoldASCII(prefix[k]);
         if (prefixMatches && RestMatches(name, prefix.size(), keyword)) {
             value = int32_t(i);
             return true;

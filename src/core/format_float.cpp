@@ -303,6 +303,8 @@ int SplitSections(UStringView pattern, UStringView (&sections)[3])
 
 UString GeneralNotation(double value, const TFormatSettings& settings)
 {
+    if (value == 0)
+        return u"0";
     char text[40];
     std::snprintf(text, sizeof text, "%.15g", value);
     UString out;

@@ -39,6 +39,7 @@ double StrToFloatStrict(UStringView s)
         negative = s[i] == u'-';
         ++i;
     }
+    const size_t digitsStart = i;
     uint64_t whole = 0;
     for (; i < s.size() && IsDigit(s[i]); ++i) {
         whole = whole * 10 + uint64_t(s[i] - u'0');
@@ -47,11 +48,13 @@ double StrToFloatStrict(UStringView s)
         if (whole > UINT32_MAX)
             return 0;
     }
+    bool anyDigit = i > digitsStart;
     uint32_t fraction = 0;
     double scale = 1;
     if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
         int taken = 0;
         for (++i; i < s.size() && IsDigit(s[i]); ++i) {
+            anyDigit = true;
             if (taken == 8)
                 continue;
             fraction = fraction * 10 + uint32_t(s[i] - u'0');
@@ -59,10 +62,12 @@ double StrToFloatStrict(UStringView s)
             ++taken;
         }
     }
-    if (i != s.size())
+    // A lone sign or separator is no number.
+    if (i != s.size() || !anyDigit)
         return 0;
     double value = double(whole) + double(fraction) / scale;
-    return negative ? -value : value;
+    // Zero comes back without a sign, whatever the text says.
+    return negative && value != 0 ? -value : value;
 }
 
 uint32_t ParseHexNumber(UStringView s)

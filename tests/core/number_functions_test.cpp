@@ -18,7 +18,9 @@ class StrToFloatStrictTest : public testing::TestWithParam<StrictCase> {};
 
 TEST_P(StrToFloatStrictTest, Reads)
 {
-    EXPECT_EQ(StrToFloatStrict(GetParam().text), GetParam().expected) << ToUTF8(GetParam().text);
+    double value = StrToFloatStrict(GetParam().text);
+    EXPECT_EQ(value, GetParam().expected) << ToUTF8(GetParam().text);
+    EXPECT_FALSE(value == 0 && std::signbit(value)) << "-0 from " << ToUTF8(GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrToFloatStrictTest,
@@ -40,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToFloatStrictTest,
         StrictCase{u"7 ", 0},
         StrictCase{u"1e3", 0},
         StrictCase{u"+", 0},
+        StrictCase{u"-", 0},
+        StrictCase{u"-.", 0},
+        StrictCase{u"-0,0", 0},
         StrictCase{u"", 0},
         StrictCase{u"   ", 0},
         StrictCase{u"/5", 0},
