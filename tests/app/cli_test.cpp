@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +97,29 @@ TEST(CommandLineTest, SamplePrintsTheBuiltInTexts)
     EXPECT_NE(tpl.out.find("{{#NEWS/articles/object}}\n"), std::string::npos);
     EXPECT_EQ(RunTool({"sample", "other"}).code, 2);
     EXPECT_EQ(RunTool({"sample"}).code, 2);
+}
+
+TEST(CommandLineTest, CssPrintsRulesAsUnderstood)
+{
+    std::string path = ::testing::TempDir() + "/qb_css_command.css";
+    {
+        std::ofstream file(path);
+        file << "@media print { p.a > b { color: #f00 !important; colour: red } }\n"
+                "i { display: sideways; color: nosuch; margin: 1px 2px }\n"
+                "@import url(x.css);";
+    }
+    ToolRun run = RunTool({"css", path});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out,
+        "@media print p.a > b (18) { color: #f00 !important; colour: red (unknown property); }\n"
+        "i (1) { display: sideways (unknown keyword); margin: 1px 2px; }\n"
+        "@import \"x.css\";\n");
+    ToolRun compiled = RunTool({"css", "--compiled", path});
+    EXPECT_NE(compiled.out.find("margin-top: 1px; margin-right: 2px; margin-bottom: 1px; margin-left: 2px;"),
+        std::string::npos);
+    EXPECT_EQ(RunTool({"css", "--bogus"}).code, 2);
+    EXPECT_EQ(RunTool({"css", path + ".missing"}).code, 1);
+    std::remove(path.c_str());
 }
 
 } // namespace
