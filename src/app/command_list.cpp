@@ -5,6 +5,7 @@ namespace qb::app {
 extern const TCommand CssCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand SampleCommand;
+extern const TCommand StyleCommand;
 
 std::span<const TCommand> Commands()
 {
@@ -12,6 +13,7 @@ std::span<const TCommand> Commands()
         CssCommand,
         HtmlCommand,
         SampleCommand,
+        StyleCommand,
     };
     return commands;
 }

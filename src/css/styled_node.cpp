@@ -1,6 +1,7 @@
 #include "css/styled_node.h"
 
 #include "core/string_hash.h"
+#include "css/css_style_sheet.h"
 #include "markup/html_parser.h"
 #include "markup/implied_end.h"
 #include "markup/node_list.h"
@@ -14,20 +15,55 @@ bool IsBlank(char16_t c)
     return c <= u' ';
 }
 
-} // namespace
-
-TStyledHTMLNode::TStyledHTMLNode()
-    : FStyle(std::make_unique<TBaseElementStyle>())
+bool HasBlank(UStringView s)
 {
-    FStyle->FElement = this;
+    for (char16_t c : s)
+        if (IsBlank(c))
+            return true;
+    return false;
 }
 
-TStyledHTMLNode::~TStyledHTMLNode() = default;
+} // namespace
+
+void StyleSheetAddRef(TCSSStyleSheet* Sheet)
+{
+    if (Sheet)
+        Sheet->RefCounter.fetch_add(1, std::memory_order_relaxed);
+}
+
+void StyleSheetRelease(TCSSStyleSheet* Sheet)
+{
+    if (Sheet && Sheet->RefCounter.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete Sheet;
+}
+
+TStyledHTMLNode::TStyledHTMLNode() = default;
+
+TStyledHTMLNode::~TStyledHTMLNode()
+{
+    StyleSheetRelease(FSelfStyleSheet);
+}
 
 THtNodeClass TStyledHTMLNode::NodeClass() const
 {
     return Class();
 }
+
+std::unique_ptr<TBaseElementStyle> TStyledHTMLNode::CreateStyle()
+{
+    return std::make_unique<TBaseElementStyle>();
+}
+
+TBaseElementStyle* TStyledHTMLNode::EnsureStyle()
+{
+    if (!FStyle) {
+        FStyle = CreateStyle();
+        FStyle->FElement = this;
+    }
+    return FStyle.get();
+}
+
+// --- Classes ---
 
 void TStyledHTMLNode::UpdateClassHashes()
 {
@@ -64,6 +100,65 @@ void TStyledHTMLNode::UpdateClassHashes()
     }
 }
 
+void TStyledHTMLNode::SetStyleClass(UStringView Value)
+{
+    THtmlNode::SetAttribute(u"class", Value);
+    SetFlagBit(efMultiClass, HasBlank(Value));
+    UpdateClassHashes();
+    StyleChanged(true);
+}
+
+void TStyledHTMLNode::AddClass(UStringView CSSClass)
+{
+    UString padded = u" " + GetAttribute(u"class") + u" ";
+    UString wanted = u" " + UString(CSSClass) + u" ";
+    if (padded.find(wanted) != UString::npos)
+        return;
+    const UString& old = GetAttribute(u"class");
+    SetStyleClass(old.empty() ? UString(CSSClass) : old + u" " + UString(CSSClass));
+    StyleChanged(true);
+}
+
+void TStyledHTMLNode::RemoveClass(UStringView CSSClass)
+{
+    if (!HasAttribute(u"class"))
+        return;
+    UStringView text = GetAttribute(u"class");
+    std::vector<UString> parts;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsBlank(text[i]))
+            ++i;
+        size_t start = i;
+        while (i < text.size() && !IsBlank(text[i]))
+            ++i;
+        if (i > start)
+            parts.emplace_back(text.substr(start, i - start));
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k] == CSSClass) {
+            parts.erase(parts.begin() + ptrdiff_t(k));
+            break;
+        }
+    }
+    UString joined;
+    for (const UString& p : parts)
+        joined += (joined.empty() ? u"" : u" ") + p;
+    SetStyleClass(joined);
+    StyleChanged(true);
+    UpdateUsedPseudoClasses();
+}
+
+bool TStyledHTMLNode::HasClass(UStringView CSSClass)
+{
+    for (const TCSSClassRec& c : FClassHashes)
+        if (c.s == CSSClass)
+            return true;
+    return false;
+}
+
+// --- Structure ---
+
 TStyledHTMLNode* TStyledHTMLNode::PreviousElementSibling() const
 {
     if (FElementIndex > 0)
@@ -86,19 +181,57 @@ void TStyledHTMLNode::UpdateChildPositions()
     THtNodeList* children = FNodes;
     if (!children)
         return;
+    struct TTagCount {
+        const THtStringRec* Tag;
+        TStyledHTMLNode* Last;
+        int32_t Count;
+    };
+    std::vector<TTagCount> tags;
     TStyledHTMLNode* previous = nullptr;
     int32_t index = 0;
     for (THtNode* node : *children) {
         auto* child = static_cast<TStyledHTMLNode*>(node);
         child->FPrevElement = previous;
-        if (child->TagType == htIdent) {
-            child->FElementIndex = ++index;
-            previous = child;
-        } else {
+        child->FStructural = 0;
+        if (child->TagType != htIdent) {
             child->FElementIndex = 0;
+            continue;
+        }
+        child->FElementIndex = ++index;
+        previous = child;
+        const THtStringRec* tag = &child->Tag().Rec();
+        TTagCount* entry = nullptr;
+        for (TTagCount& t : tags)
+            if (t.Tag == tag || t.Tag->Value == tag->Value) {
+                entry = &t;
+                break;
+            }
+        if (!entry) {
+            tags.push_back({tag, child, 1});
+            child->FStructural |= PseudoBit(pcFirstOfType) | PseudoBit(pcOnlyOfType);
+        } else {
+            ++entry->Count;
+            entry->Last = child;
         }
     }
+    // Only-of-type goes from every element whose tag repeats.
+    for (THtNode* node : *children) {
+        auto* child = static_cast<TStyledHTMLNode*>(node);
+        if (child->TagType != htIdent)
+            continue;
+        for (const TTagCount& t : tags)
+            if ((t.Tag == &child->Tag().Rec() || t.Tag->Value == child->Tag().Str()) && t.Count > 1)
+                child->FStructural &= ~PseudoBit(pcOnlyOfType);
+        if (child->FElementIndex == 1)
+            child->FStructural |= PseudoBit(pcFirstChild);
+        if (child->FElementIndex == index)
+            child->FStructural |= PseudoBit(pcLastChild);
+        if (index == 1)
+            child->FStructural |= PseudoBit(pcOnlyChild);
+    }
 }
+
+// --- Parsing ---
 
 THtmlNode* TStyledHTMLNode::FindImpliedClose(UStringView ATag, THtmlNode* ARoot)
 {
@@ -107,7 +240,9 @@ THtmlNode* TStyledHTMLNode::FindImpliedClose(UStringView ATag, THtmlNode* ARoot)
 
 void TStyledHTMLNode::AfterInternalParse()
 {
-    RenameParsedNode(*this, [](THtmlNode& node, UStringView color) { node.SetAttribute(u"color", color); });
+    RenameParsedNode(*this, [](THtmlNode& node, UStringView color) {
+        static_cast<TStyledHTMLNode&>(node).AddVirtualCSS2(u"color", color);
+    });
 }
 
 void TStyledHTMLNode::ParseAttributes(THtmlParser& HP)
@@ -115,6 +250,7 @@ void TStyledHTMLNode::ParseAttributes(THtmlParser& HP)
     THtmlNode::ParseAttributes(HP);
     if (!FAttributes)
         return;
+    // Reacting to an attribute never changes the attribute list.
     for (const THtAttribute& a : FAttributes->List)
         ParseAttribute(a.Name.View(), a.Value);
 }
@@ -125,31 +261,14 @@ bool TStyledHTMLNode::SetAttribute(UStringView Name, UStringView Value)
         return false;
     UString name = AsciiLower(Name);
     ParseAttribute(name, Value);
+    UpdateUsedPseudoClasses();
     return true;
 }
 
-void TStyledHTMLNode::ParseAttribute(UStringView Param, UStringView Value)
+void TStyledHTMLNode::StyleChanged(bool ForceRecalc)
 {
-    if (Param == u"class") {
-        for (char16_t c : Value)
-            if (IsBlank(c)) {
-                SetFlagBit(efMultiClass, true);
-                break;
-            }
-        UpdateClassHashes();
-    }
-}
-
-TStyledHTMLNode* TStyledHTMLNode::RootElement() const
-{
-    const TStyledHTMLNode* node = this;
-    for (;;) {
-        if (node->Tag() == u"html")
-            return const_cast<TStyledHTMLNode*>(node);
-        if (!node->FParent)
-            return const_cast<TStyledHTMLNode*>(node);
-        node = node->StyledParent();
-    }
+    (void)ForceRecalc;
+    SetFlagBit(efStyleCalculated, false);
 }
 
 } // namespace qb

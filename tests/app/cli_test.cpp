@@ -122,4 +122,29 @@ TEST(CommandLineTest, CssPrintsRulesAsUnderstood)
     std::remove(path.c_str());
 }
 
+TEST(CommandLineTest, StylePrintsComputedValuesByPath)
+{
+    std::string path = ::testing::TempDir() + "/qb_style_command.html";
+    {
+        std::ofstream file(path);
+        file << "<!DOCTYPE html><html><head><style>div p { color: #f00; margin: 1em 0 }</style></head>"
+                "<body><div></div><div><p style=\"width:50%\">x</p><p>y</p></div></body></html>";
+    }
+    ToolRun run = RunTool({"style", path, "--props", "display,color,margin-top,width"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("html[1]/body[1]/div[2]/p[1]\tdisplay: block; color: rgb(255, 0, 0); margin-top: 16px; width: 50%;\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("html[1]/head[1]/style[1]\tdisplay: none;"), std::string::npos);
+    ToolRun defaults = RunTool({"style", path});
+    EXPECT_NE(defaults.out.find("html[1]/body[1]/div[2]/p[2]\tdisplay: block; position: static; float: none; width: auto; "
+                                "height: auto; margin-top: 16px;"),
+        std::string::npos)
+        << defaults.out;
+    EXPECT_EQ(RunTool({"style", path, "--props", "colour"}).code, 2);
+    EXPECT_EQ(RunTool({"style"}).code, 2);
+    EXPECT_EQ(RunTool({"style", path + ".missing"}).code, 1);
+    std::remove(path.c_str());
+}
+
 } // namespace

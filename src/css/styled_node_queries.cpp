@@ -1,0 +1,159 @@
+// Counters and queries by selector.
+
+#include "css/css_parser.h"
+#include "css/selector_matching.h"
+#include "css/styled_node.h"
+#include "markup/node_list.h"
+
+namespace qb {
+
+void TStyledHTMLNode::ResetCounter(UStringView Name, int32_t Value)
+{
+    for (TCSSCounter& c : FCounters) {
+        if (c.Name == Name) {
+            c.Value = Value;
+            return;
+        }
+    }
+    FCounters.push_back({UString(Name), Value});
+    SetFlagBit(efHasCounters, true);
+}
+
+void TStyledHTMLNode::IncrementCounter(UStringView Name)
+{
+    for (TStyledHTMLNode* n = this; n; n = n->StyledParent()) {
+        for (TCSSCounter& c : n->FCounters) {
+            if (c.Name == Name) {
+                ++c.Value;
+                return;
+            }
+        }
+    }
+}
+
+bool TStyledHTMLNode::FindCounter(UStringView Name, int32_t& Value) const
+{
+    for (const TStyledHTMLNode* n = this; n; n = n->StyledParent()) {
+        for (const TCSSCounter& c : n->FCounters) {
+            if (c.Name == Name) {
+                Value = c.Value;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+UString TStyledHTMLNode::FormatCounter(TListStyleType ListStyle, int32_t N)
+{
+    switch (ListStyle) {
+    case lstLowerAlpha:
+    case lstLowerLatin:
+        return UString(1, char16_t(u'a' + N - 1));
+    case lstUpperAlpha:
+    case lstUpperLatin:
+        return UString(1, char16_t(u'A' + N - 1));
+    case lstUpperRoman:
+    case lstLowerRoman: {
+        static constexpr struct {
+            int32_t Value;
+            const char16_t* Text;
+        } kRoman[] = {{1000, u"M"}, {900, u"CM"}, {500, u"D"}, {400, u"CD"}, {100, u"C"}, {90, u"XC"}, {50, u"L"},
+            {40, u"XL"}, {10, u"X"}, {9, u"IX"}, {5, u"V"}, {4, u"IV"}, {1, u"I"}};
+        UString out;
+        if (N < 1)
+            return out;
+        int32_t n = N > 100000 ? 100000 : N; // thousands are written out: keep the text bounded
+        for (const auto& r : kRoman)
+            while (n >= r.Value) {
+                out += r.Text;
+                n -= r.Value;
+            }
+        if (ListStyle == lstLowerRoman)
+            for (char16_t& c : out)
+                c = char16_t(c + 32);
+        return out;
+    }
+    default:
+        return FromASCII(std::to_string(N));
+    }
+}
+
+namespace {
+
+// The first rule of "query{}", or none when the query is no selector.
+std::unique_ptr<TCSSSection> ParseQuery(UStringView Query)
+{
+    TCSSParser parser(UString(Query) + u"{}", true);
+    try {
+        if (parser.NextSection() && parser.Section && parser.Section->Selectors.Count() > 0)
+            return parser.TakeSection();
+    } catch (const ECSSParserError&) {
+    }
+    return nullptr;
+}
+
+template<typename F>
+void VisitDescendants(TStyledHTMLNode* Top, F visit)
+{
+    // Document order, without recursion; visit returns false to stop.
+    std::vector<std::pair<TStyledHTMLNode*, int32_t>> stack{{Top, 0}};
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next >= node->Count()) {
+            stack.pop_back();
+            continue;
+        }
+        auto* child = static_cast<TStyledHTMLNode*>(node->ChildNodes(next++));
+        if (child->TagType == htIdent && !visit(child))
+            return;
+        if (child->Count() > 0) {
+            child->UpdateChildPositions();
+            stack.push_back({child, 0});
+        }
+    }
+}
+
+bool Matches(const TCSSSection& query, const TStyledHTMLNode* node)
+{
+    for (int32_t i = 0; i < query.Selectors.Count(); ++i)
+        if (MatchSelectorChain(node, query.Selectors.Selector(i), 0))
+            return true;
+    return false;
+}
+
+} // namespace
+
+THtNodeList* TStyledHTMLNode::GetJQueryList(UStringView Query, bool FirstOnly)
+{
+    auto* result = new THtNodeList(false);
+    std::unique_ptr<TCSSSection> query = ParseQuery(Query);
+    if (!query)
+        return result;
+    UpdateChildPositions();
+    VisitDescendants(this, [&](TStyledHTMLNode* node) {
+        if (Matches(*query, node)) {
+            result->Add(node);
+            if (FirstOnly)
+                return false;
+        }
+        return true;
+    });
+    return result;
+}
+
+void TStyledHTMLNode::JQuery(UStringView Query, const std::function<void(TStyledHTMLNode*, bool& Continue)>& Proc)
+{
+    std::unique_ptr<TCSSSection> query = ParseQuery(Query);
+    if (!query)
+        return;
+    UpdateChildPositions();
+    VisitDescendants(this, [&](TStyledHTMLNode* node) {
+        bool more = true;
+        if (Matches(*query, node))
+            Proc(node, more);
+        return more;
+    });
+}
+
+} // namespace qb
