@@ -198,8 +198,11 @@ UString ColorToHex(uint32_t Color)
 
 UString ColorToCSS(uint32_t Color)
 {
-    if (Color >> 24 == 0xFF)
-        return u"#" + ColorToHex(Color);
+    if (Color >> 24 == 0xFF) {
+        UString hex = ColorToHex(Color);
+        hex.insert(hex.begin(), u'#');
+        return hex;
+    }
     static const TFormatSettings settings; // "." whatever the process's locale
     UString s = u"rgba(";
     s += FromASCII(std::to_string((Color >> 16) & 0xFF)) + u",";

@@ -36,7 +36,7 @@ std::string MediaText(const TCSSMediaSet* set)
     std::string out = "@media";
     for (int m = cmAll; m <= cmUnknown; ++m)
         if (set->Medias & MediaBit(TCSSMedia(m)))
-            out += " " + TCSSMediaInfo.Keyword(m);
+            out.append(" ").append(TCSSMediaInfo.Keyword(m));
     auto size = [&](const char* name, int32_t v) {
         if (v != 0)
             out += std::string(" (") + name + ": " + std::to_string(v) + "px)";
@@ -66,17 +66,17 @@ std::string SectionLine(const TCSSSection& section, const UString& keyFrames, bo
 {
     std::string line;
     if (!keyFrames.empty())
-        line += "@keyframes " + ToUTF8(keyFrames) + " ";
+        line.append("@keyframes ").append(ToUTF8(keyFrames)).append(" ");
     line += MediaText(section.MediaSet);
     for (int32_t i = 0; i < section.Selectors.Count(); ++i) {
         const TCSSSelector* s = section.Selectors.Selector(i);
         if (i > 0)
             line += ", ";
-        line += ToUTF8(s->AsString()) + " (" + std::to_string(s->CalcWeight()) + ")";
+        line.append(ToUTF8(s->AsString())).append(" (").append(std::to_string(s->CalcWeight())).append(")");
     }
     line += " {";
     for (const TCSSValue& v : compiled ? section.CompiledValues : section.Values)
-        line += " " + DeclarationText(v);
+        line.append(" ").append(DeclarationText(v));
     return line + " }";
 }
 
