@@ -48,6 +48,8 @@ public:
 
     // Hands over the attribute list of the current tag (none when it has none).
     THtAttributes* ExtractAttributes() { return Attributes.release(); }
+    // Whether an item has been read (and not run out).
+    bool HasItem() const { return FHaveItem; }
     // The current item is text made only of white space.
     bool IsWhiteSpaceItem() const;
     // The text of the current text, comment, script, style, CDATA or

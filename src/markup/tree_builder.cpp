@@ -128,7 +128,9 @@ bool TTreeBuilder::IsOpen(const THtmlNode* node) const
 
 THtmlNode* TTreeBuilder::Run()
 {
-    if (!HP.RepeatCurrent) {
+    // Without a current item the root keeps what it is and takes the
+    // whole text as its content; else the item is its own start tag.
+    if (!HP.RepeatCurrent && HP.HasItem()) {
         FRootTakesEndTag = !HP.Tag.empty();
         if (!Begin(FRoot))
             return nullptr;
