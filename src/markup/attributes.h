@@ -10,6 +10,7 @@
 #include "core/fast_string.h"
 #include "core/object.h"
 #include "core/ustring.h"
+#include "markup/node_pool.h"
 #include "markup/name.h"
 
 namespace qb {
@@ -21,6 +22,8 @@ struct THtAttribute {
 
 class THtAttributes : public TObject {
 public:
+    QB_NODE_POOL_ALLOCATED
+
     explicit THtAttributes(bool ACaseSensitive = false)
         : CaseSensitive(ACaseSensitive)
     {

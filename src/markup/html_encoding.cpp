@@ -252,6 +252,10 @@ THtmlText DecodeHtmlBytes(std::string_view Bytes)
     THtmlText result;
     uint32_t codepage;
     THtmlEncoding encoding = DetectEncoding(Bytes, codepage);
+    // A head of plain ASCII says nothing: with all the bytes at hand, the
+    // rest decides whether they are UTF-8.
+    if (encoding == heDefault && Bytes.size() > 4096 && IsUTF8Text(Bytes))
+        encoding = heUTF8;
     switch (encoding) {
     case heUTF8:
         if (Bytes.substr(0, 3) == "\xEF\xBB\xBF")

@@ -41,10 +41,21 @@ bool EqualsIgnoringCase(UStringView a, UStringView b)
 // that the bytes it was decoded from can be recovered.
 bool IsAnsiText(UStringView text)
 {
-    for (char16_t c : text)
-        if (c >= 0x80 && c != u'?' && EncodeAnsi(UStringView(&c, 1)) == "?")
+    for (char16_t c : text) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            continue;
+        if (EncodeAnsi(UStringView(&c, 1)) == "?")
             return false;
+    }
     return true;
+}
+
+bool HasNonAscii(UStringView text)
+{
+    for (char16_t c : text)
+        if (c >= 0x80)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -365,7 +376,7 @@ void THtmlParser::CheckMetaEncoding()
         return;
     TStringParser& sp = Tokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
-    if (codepage != 1252 && IsAnsiText(rest)) {
+    if (codepage != 1252 && HasNonAscii(rest) && IsAnsiText(rest)) {
         Redecode(EncodeAnsi(rest), heANSI, codepage);
         RedecodeTree(heANSI, codepage);
     }
@@ -379,8 +390,9 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, uint32_t)
         return;
     TStringParser& sp = Tokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
-    // Only text that came from bytes in the ANSI code page can be decoded again.
-    if (IsAnsiText(rest)) {
+    // Only text that came from bytes in the ANSI code page can be decoded
+    // again, and ASCII text reads the same either way.
+    if (HasNonAscii(rest) && IsAnsiText(rest)) {
         std::string bytes = EncodeAnsi(rest);
         if (IsUTF8Text(bytes)) {
             Redecode(bytes, heUTF8, 0);

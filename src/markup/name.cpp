@@ -4,11 +4,8 @@
 
 namespace qb {
 
-const THtStringRec& THtName::EmptyRec()
-{
-    static const THtStringRec empty;
-    return empty;
-}
+// Constant-initialized, so names made during static initialization may use it.
+constinit const THtStringRec kEmptyNameRec;
 
 uintptr_t THtName::Own(UStringView s)
 {

@@ -18,6 +18,7 @@
 
 #include "core/object.h"
 #include "core/ustring.h"
+#include "markup/node_pool.h"
 #include "markup/attributes.h"
 #include "markup/name.h"
 #include "markup/token_type.h"
@@ -41,6 +42,8 @@ using TDateTime = double;
 
 class THtNode : public TObject {
 public:
+    QB_NODE_POOL_ALLOCATED
+
     THtNode() = default;
     ~THtNode() override;
     THtNode(const THtNode&) = delete;
