@@ -1,6 +1,12 @@
 #include "markup/html_encoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <fstream>
 #include <iconv.h>
 #include <string>
@@ -34,6 +40,10 @@ bool IsUTF8Text(std::string_view Bytes, bool SampleCut)
         bool cut;
         if (c < 0x80) {
             ++i;
+            // Runs of ASCII, eight bytes at a time.
+            uint64_t word;
+            while (i + 8 <= n && (std::memcpy(&word, b + i, 8), (word & 0x8080808080808080ull) == 0))
+                i += 8;
         } else if (c == 0xC0 || c == 0xC1) {
             return false;
         } else if (c >= 0xC2 && c <= 0xDF) {
@@ -184,6 +194,46 @@ private:
     iconv_t FHandle;
 };
 
+using TByteTable = std::array<char16_t, 256>;
+
+// The characters of a code page with one byte per character, made once per
+// code page through iconv, so decoding is a lookup per byte; none for code
+// pages with longer sequences (or unknown ones).
+const TByteTable* SingleByteTable(uint32_t CodePage)
+{
+    static std::mutex lock;
+    static std::map<uint32_t, std::unique_ptr<TByteTable>>* tables = new std::map<uint32_t, std::unique_ptr<TByteTable>>;
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = tables->find(CodePage);
+    if (found != tables->end())
+        return found->second.get();
+    std::unique_ptr<TByteTable> table;
+    TIconv conv("UTF-16LE", IconvName(CodePage));
+    if (conv.Valid()) {
+        table = std::make_unique<TByteTable>();
+        for (int b = 0; b < 256 && table; ++b) {
+            char in = char(b);
+            char* inPtr = &in;
+            size_t inLeft = 1;
+            char16_t out[4];
+            char* outPtr = reinterpret_cast<char*>(out);
+            size_t outLeft = sizeof out;
+            iconv(conv.Handle(), nullptr, nullptr, nullptr, nullptr);
+            size_t result = iconv(conv.Handle(), &inPtr, &inLeft, &outPtr, &outLeft);
+            size_t units = (sizeof out - outLeft) / 2;
+            if (result != size_t(-1) && units == 1)
+                (*table)[size_t(b)] = out[0];
+            else if (result == size_t(-1) && errno == EILSEQ)
+                (*table)[size_t(b)] = 0xFFFD;
+            else
+                table.reset(); // a lead byte of a longer sequence
+        }
+    }
+    const TByteTable* result = table.get();
+    (*tables)[CodePage] = std::move(table);
+    return result;
+}
+
 } // namespace
 
 UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage)
@@ -192,6 +242,12 @@ UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage)
         return DecodeAnsi(Bytes);
     if (CodePage == 65001)
         return FromUTF8(Bytes);
+    if (const TByteTable* table = SingleByteTable(CodePage)) {
+        UString out(Bytes.size(), u'\0');
+        for (size_t i = 0; i < Bytes.size(); ++i)
+            out[i] = (*table)[uint8_t(Bytes[i])];
+        return out;
+    }
     TIconv conv("UTF-16LE", IconvName(CodePage));
     if (!conv.Valid())
         return DecodeAnsi(Bytes);

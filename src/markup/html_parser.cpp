@@ -226,8 +226,10 @@ bool THtmlParser::NextItem()
 
 void THtmlParser::AddAttribute(UStringView Name, bool, UString&& Value, bool HasValue)
 {
-    if (!Attributes)
+    if (!Attributes) {
         Attributes = std::make_unique<THtAttributes>(CaseSensitive);
+        Attributes->List.reserve(4);
+    }
     THtName name = AttributeName(Name);
     if (HasValue) {
         Attributes->AddFirst(std::move(name), std::move(Value)); // the first occurrence wins

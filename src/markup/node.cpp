@@ -74,8 +74,11 @@ THtNode* THtNode::ChildNodes(int32_t Index) const
 
 THtNodeList* THtNode::GetNodes()
 {
-    if (!FNodes)
+    if (!FNodes) {
         FNodes = new THtNodeList(true);
+        // Most elements have a few children: one allocation instead of three.
+        FNodes->SetCapacity(4);
+    }
     return FNodes;
 }
 
