@@ -136,7 +136,6 @@ private:
     TDitherMode FDitherMode = TDitherMode::dmFloydSteinberg;
     bool FTransparent = true;
     int32_t FFrameIndex = -1;
-    bool Modified = false;
 
     THtGifLimits FLimits;
     int64_t FAllocatedPixels = 0;

@@ -50,7 +50,8 @@ public:
     // The same with the verb DELETE.
     UString Delete(const UString& AURL, const std::string& Query, const UString& AContentType);
 
-    // Milliseconds without any data before a transfer is given up; 0 waits forever.
+    // Milliseconds without any data before a transfer is given up (applied in
+    // whole seconds, rounded up); 0 waits forever.
     int32_t TimeOut() const { return FTimeOut; }
     void SetTimeOut(int32_t AValue) { FTimeOut = AValue; }
     // Milliseconds for connecting, TLS handshake included; 0 leaves libcurl's default.
