@@ -1,6 +1,7 @@
 // Loading GIF streams: signatures, frames without images, sizes, limits,
 // broken and truncated data, and the errors they raise.
 
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,44 @@ TEST(GifLoadingTest, PixelAccessChecksCoordinates)
     for (auto [x, y] : {std::pair{16, 0}, {0, 12}, {-1, 0}})
         EXPECT_THROW(frame->GetPixel(x, y), EHtGIFException);
     EXPECT_THROW(frame->GetScanline(12), EHtGIFException);
+}
+
+} // namespace
+
+namespace {
+
+// A comment class of the host's own, registered over the built-in one.
+class TTaggedComment : public TGIFCommentExtension {
+public:
+    static const TGIFExtensionClass Class;
+    using TGIFCommentExtension::TGIFCommentExtension;
+    const TGIFExtensionClass& ClassType() const override { return Class; }
+};
+const TGIFExtensionClass TTaggedComment::Class = {
+    "TTaggedComment", 0xFE, [](THtGIFFrame* frame) -> TGIFExtension* { return new TTaggedComment(frame); }, nullptr};
+
+TEST(GifLoadingTest, ExtensionRegistriesAnswerTheLatestRegistration)
+{
+    TBytes unknownApp = WithBody({'!', 0xFF, 11, 'Q', 'U', 'I', 'L', 'L', 'B', 'R', 'D', '1', '.', '0', 3, 'a', 'b', 'c', 0});
+    THtGifImage image;
+    image.LoadFromBytes(unknownApp);
+    ASSERT_EQ(image.Frames().Count(), 1);
+    auto* app = dynamic_cast<TGIFUnknownAppExtension*>(image.Frames()[0]->Extensions().Extension(0));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->Identifier(), "QUILLBRD");
+    EXPECT_EQ(app->Authentication(), "1.0");
+    ASSERT_EQ(app->Blocks().size(), 1u);
+    EXPECT_EQ(app->Blocks()[0].Data, (TBytes{'a', 'b', 'c'}));
+
+    TGIFApplicationExtension::TKey key;
+    std::memcpy(key.data(), "QUILLBRD1.0", key.size());
+    TGIFApplicationExtension::RegisterExtension(key, &TGIFAppExtNSLoop::Class);
+    image.LoadFromBytes(unknownApp);
+    EXPECT_NE(dynamic_cast<TGIFAppExtNSLoop*>(image.Frames()[0]->Extensions().Extension(0)), nullptr);
+
+    TGIFExtension::RegisterExtension(0xFE, &TTaggedComment::Class);
+    image.LoadFromBytes(ReadGifFile("trailing_comment.gif"));
+    EXPECT_NE(dynamic_cast<TTaggedComment*>(image.Frames()[1]->Extensions().Extension(0)), nullptr);
 }
 
 } // namespace
