@@ -2,11 +2,15 @@
 
 namespace qb::app {
 
+extern const TCommand FetchCommand;
+extern const TCommand GifCommand;
 extern const TCommand SampleCommand;
 
 std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
+        FetchCommand,
+        GifCommand,
         SampleCommand,
     };
     return commands;
