@@ -42,8 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qb::UString text = qb::DecodeResponseText(reader.Body(), charset);
     if (charset != "utf-8" && text.size() != reader.Body().size())
         std::abort(); // the 8-bit code page maps every byte to one character
-    std::string encoded = qb::Base64Encode(reader.Body());
-    if (encoded.size() != (reader.Body().size() + 2) / 3 * 4)
-        std::abort();
     return 0;
 }

@@ -10,8 +10,6 @@
 namespace qb {
 
 QB_DECLARE_EXCEPTION(EHtGIFException, EHtException);
-// Broken internal invariants of the LZW decoder, raised with their own text.
-QB_DECLARE_EXCEPTION(EAssertionFailed, EHtException);
 
 enum class THtGIFVersion : uint8_t { gvUnknown, gv87a, gv89a };
 

@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "core/base64.h"
 #include "net/inet_session.h"
 #include "net/inet_text.h"
 
@@ -231,7 +232,7 @@ void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std:
         headers.reset(list);
     };
     if (ASendCredentials)
-        add("Authorization: Basic " + Base64Encode(ToUTF8(FUser) + ":" + ToUTF8(FPassword)));
+        add("Authorization: Basic " + ToUTF8(Base64EncodeText(FUser + u":" + FPassword, TBase64Lines::Unbroken)));
     if (!FReferer.empty())
         add("Referer: " + ToUTF8(FReferer));
     if (!FContentType.empty())

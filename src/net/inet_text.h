@@ -1,7 +1,7 @@
 #pragma once
 
 // Text helpers of the HTTP client: the charset of a Content-Type, decoding a
-// body by it, and Base64 for credentials.
+// body by it.
 
 #include <string>
 #include <string_view>
@@ -16,8 +16,5 @@ std::string CharsetOf(std::string_view AContentType);
 
 // "utf-8" decodes as UTF-8; any other charset, or none, as Windows-1252.
 UString DecodeResponseText(std::string_view ABytes, std::string_view ACharset);
-
-// Standard Base64 on one line (it goes into a header).
-std::string Base64Encode(std::string_view ABytes);
 
 } // namespace qb

@@ -27,15 +27,6 @@ TEST(InetTextTest, CharsetOfContentType)
         EXPECT_EQ(CharsetOf(c.contentType), c.charset) << c.contentType;
 }
 
-TEST(InetTextTest, Base64OnOneLine)
-{
-    EXPECT_EQ(Base64Encode(""), "");
-    EXPECT_EQ(Base64Encode("f"), "Zg==");
-    EXPECT_EQ(Base64Encode("fo"), "Zm8=");
-    EXPECT_EQ(Base64Encode("foo"), "Zm9v");
-    EXPECT_EQ(Base64Encode(std::string(100, '\xFF')).find('\n'), std::string::npos);
-}
-
 TEST(InetResponseTest, HeadOfEachResponse)
 {
     THtResponseReader reader(100);
