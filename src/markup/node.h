@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/date_time.h"
 #include "core/object.h"
 #include "core/ustring.h"
 #include "markup/node_pool.h"
@@ -36,9 +37,6 @@ THtNode* NewNodeOf()
 {
     return new T();
 }
-
-// Dates are days since 1899-12-30, the fraction being the time of day.
-using TDateTime = double;
 
 class THtNode : public TObject {
 public:
