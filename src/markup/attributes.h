@@ -68,11 +68,12 @@ public:
     bool AddFirst(THtName Name, UString&& Value);
     // For the parser: replaces or inserts a name already in its final case.
     void Put(THtName Name, UString&& Value);
+    // The order of the list: negative when a sorts before b, 0 for the same name.
+    int CompareNames(UStringView a, UStringView b) const;
 
 private:
     THtAttribute& Item(int32_t Index);
     const THtAttribute& Item(int32_t Index) const;
-    int Compare(UStringView a, UStringView b) const;
     THtName StoredName(UStringView Name) const;
 };
 

@@ -117,23 +117,29 @@ THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
         return heUTF16;
     if (IsUTF8Text(head, cut))
         return heUTF8;
-    std::string lower(head);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    size_t at = lower.find("charset");
-    if (at == std::string::npos)
+    auto lowerAt = [&](size_t i) { return char(head[i] >= 'A' && head[i] <= 'Z' ? head[i] + 32 : head[i]); };
+    size_t at = std::string_view::npos;
+    for (size_t i = 0; i + 7 <= head.size(); ++i) {
+        size_t k = 0;
+        while (k < 7 && lowerAt(i + k) == "charset"[k])
+            ++k;
+        if (k == 7) {
+            at = i;
+            break;
+        }
+    }
+    if (at == std::string_view::npos)
         return heDefault;
-    size_t eq = lower.find('=', at);
-    if (eq == std::string::npos)
+    size_t eq = head.find('=', at);
+    if (eq == std::string_view::npos)
         return heDefault;
     size_t start = eq + 1;
-    while (start < lower.size() && (lower[start] == ' ' || lower[start] == '"'))
+    while (start < head.size() && (head[start] == ' ' || head[start] == '"'))
         ++start;
     size_t end = start;
-    while (end < lower.size() && lower[end] != '\0' && lower[end] != '"' && lower[end] != '>')
+    while (end < head.size() && head[end] != '\0' && head[end] != '"' && head[end] != '>')
         ++end;
-    UString name = DecodeAnsi(std::string_view(lower).substr(start, end - start));
+    UString name = DecodeAnsi(head.substr(start, end - start));
     ACodePage = CharsettoCodepage(name);
     return heDefault;
 }
@@ -303,6 +309,25 @@ std::string EncodeCodepage(UStringView Text, uint32_t CodePage)
     return out;
 }
 
+namespace {
+
+bool IsAscii(std::string_view bytes)
+{
+    size_t i = 0;
+    uint64_t word;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (uint8_t(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 THtmlText DecodeHtmlBytes(std::string_view Bytes)
 {
     THtmlText result;
@@ -326,7 +351,8 @@ THtmlText DecodeHtmlBytes(std::string_view Bytes)
         result.Encoding = heUTF16;
         break;
     default:
-        result.Text = DecodeCodepage(Bytes, codepage);
+        // Plain ASCII reads the same in every code page this handles.
+        result.Text = codepage == 0 && IsAscii(Bytes) ? FromUTF8(Bytes) : DecodeCodepage(Bytes, codepage);
         if (codepage != 0) {
             result.Encoding = heANSI;
             result.Codepage = codepage;

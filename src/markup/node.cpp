@@ -512,7 +512,16 @@ void THtNode::CopyAttributesFrom(const THtNode* Source)
 {
     if (!Source || !Source->FAttributes || Source == this)
         return;
-    for (const THtAttribute& a : Source->FAttributes->List)
+    const THtAttributes& from = *Source->FAttributes;
+    if (!FAttributes && !from.List.empty()) {
+        FAttributes = CreateAttributes();
+        // A list of the same kind is copied whole, already sorted.
+        if (FAttributes->CaseSensitive == from.CaseSensitive) {
+            FAttributes->List = from.List;
+            return;
+        }
+    }
+    for (const THtAttribute& a : from.List)
         SetAttr(a.Name.View(), a.Value);
 }
 

@@ -19,6 +19,9 @@ namespace qb {
 namespace {
 
 constexpr size_t kMaxOpenElements = 1024;
+// Formatting elements waiting to be reopened; beyond this many the
+// formatting of pathological misnesting is dropped.
+constexpr int32_t kMaxPendingFormatting = 256;
 
 bool IsFormattingTag(const THtName& tag)
 {
@@ -135,6 +138,7 @@ THtmlNode* TTreeBuilder::Run()
         if (!Begin(FRoot))
             return nullptr;
     }
+    FStack.reserve(32);
     Push(FRoot);
     for (;;) {
         if (FHaveResult) {
@@ -210,7 +214,7 @@ void TTreeBuilder::EndTag()
             break;
         if (span && nodeTag == u"div")
             break;
-        if (IsFormattingTag(nodeTag))
+        if (IsFormattingTag(nodeTag) && pending.Count() < kMaxPendingFormatting)
             pending.Add(node);
     }
     if (found) {
@@ -239,7 +243,8 @@ bool TTreeBuilder::Reopen()
     copy->TagType = htIdent;
     copy->CopyAttributesFrom(entry);
     pending.Delete(pending.Count() - 1);
-    --FReopenBudget;
+    // Copies cost their attributes too: misnesting must not multiply the input.
+    FReopenBudget -= 1 + (copy->Attributes() ? copy->Attributes()->Count() : 0);
     Push(copy);
     return true;
 }

@@ -100,3 +100,19 @@ TEST(RobustnessTest, MalformedPiecesNeverFail)
         EXPECT_NE(again.Root, nullptr) << input;
     }
 }
+
+TEST(RobustnessTest, ManyAttributesStayLinear)
+{
+    std::string tag = "<b";
+    for (int i = 0; i < 60000; ++i)
+        tag += " a" + std::to_string((i * 7919) % 60000) + "=v";
+    tag += " a5 a7=w>";
+    // Misnesting reopens the element many times, each time with its attributes.
+    THtmlPage page = ParseHtmlBytes("<div>" + tag + Repeat("</div>x<div>", 2000));
+    THtNode* b = page.Root->FindNode(u"b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Attributes()->Count(), 60000);
+    EXPECT_EQ(b->GetAttribute(u"a5"), u"a5"); // a bare name replaces the value
+    EXPECT_EQ(b->GetAttribute(u"a7"), u"v");  // a later value does not
+    EXPECT_LE(CountNodes(page.Root.get()), 10000u);
+}
