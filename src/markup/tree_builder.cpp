@@ -121,10 +121,13 @@ void TTreeBuilder::Close(THtmlNode* result, bool afterParse)
     FHaveResult = true;
 }
 
+// Whether closing node ends at an open element: node is open itself, or
+// is the child of an open one (a row that a table fix-up made).
 bool TTreeBuilder::IsOpen(const THtmlNode* node) const
 {
+    const THtmlNode* parent = node->Parent();
     for (size_t i = FStack.size(); i-- > 0;)
-        if (FStack[i].Node == node)
+        if (FStack[i].Node == node || FStack[i].Node == parent)
             return true;
     return false;
 }

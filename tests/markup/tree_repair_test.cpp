@@ -46,6 +46,8 @@ const TRepairCase kCases[] = {
     {"RowClosesRowAndCell", "<table><tr><td>a<tr><td>b</table>",
         "<table><tr><td>a</td></tr><tr><td>b</td></tr></table>",
         "| <body>\n|   <table>\n|     <tr>\n|       <td>\n|         \"a\"\n|     <tr>\n|       <td>\n|         \"b\"\n"},
+    {"RowAfterMadeRowClosesIt", "<table><p>x<tr><td>y</table>", "<table><tr><td><p>x</p></td></tr><tr><td>y</td></tr></table>",
+        "| <body>\n|   <table>\n|     <tr>\n|       <td>\n|         <p>\n|           \"x\"\n|     <tr>\n|       <td>\n|         \"y\"\n"},
     {"TableEndTagClosesOpenCell", "<table><tr><td>a</table><p>b", "<table><tr><td>a</td></tr></table><p>b</p>",
         "| <body>\n|   <table>\n|     <tr>\n|       <td>\n|         \"a\"\n|   <p>\n|     \"b\"\n"},
     {"SpanEndInsideDivIgnored", "<span><div>a</span>b</div>", "<span><div>ab</div></span>",
