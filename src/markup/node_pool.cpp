@@ -16,20 +16,6 @@
 
 namespace qb::node_pool {
 
-#if defined(QB_POOL_BYPASS)
-
-void* Allocate(size_t Bytes)
-{
-    return ::operator new(Bytes);
-}
-
-void Free(void* Block, size_t)
-{
-    ::operator delete(Block);
-}
-
-#else
-
 namespace {
 
 constexpr size_t kGranule = 16;
@@ -128,7 +114,7 @@ size_t ClassOf(size_t bytes)
 
 } // namespace
 
-void* Allocate(size_t Bytes)
+void* PoolAllocate(size_t Bytes)
 {
     if (Bytes == 0 || Bytes > kClasses * kGranule || tCacheGone)
         return ::operator new(Bytes);
@@ -143,7 +129,7 @@ void* Allocate(size_t Bytes)
     return block;
 }
 
-void Free(void* Block, size_t Bytes)
+void PoolFree(void* Block, size_t Bytes)
 {
     if (!Block)
         return;
@@ -164,6 +150,23 @@ void Free(void* Block, size_t Bytes)
         Shared().GiveBack(c, list, kThreadLimit / 2);
 }
 
+void* Allocate(size_t Bytes)
+{
+#if defined(QB_POOL_BYPASS)
+    return ::operator new(Bytes);
+#else
+    return PoolAllocate(Bytes);
 #endif
+}
+
+void Free(void* Block, size_t Bytes)
+{
+#if defined(QB_POOL_BYPASS)
+    (void)Bytes;
+    ::operator delete(Block);
+#else
+    PoolFree(Block, Bytes);
+#endif
+}
 
 } // namespace qb::node_pool

@@ -16,6 +16,11 @@ namespace qb::node_pool {
 void* Allocate(size_t Bytes);
 void Free(void* Block, size_t Bytes);
 
+// The pool itself, whatever the build; Allocate and Free use it unless
+// AddressSanitizer is on.
+void* PoolAllocate(size_t Bytes);
+void PoolFree(void* Block, size_t Bytes);
+
 } // namespace qb::node_pool
 
 // Gives a class its memory from the node pool.
