@@ -4,8 +4,10 @@
 
 namespace qb {
 
-// Constant-initialized, so names made during static initialization may use it.
-constinit const THtStringRec kEmptyNameRec;
+// A namespace-scope object rather than a function-local one, so the hot
+// path of an empty name pays no guard. Making a name during static
+// initialization only takes its address.
+const THtStringRec kEmptyNameRec;
 
 uintptr_t THtName::Own(UStringView s)
 {
