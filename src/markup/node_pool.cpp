@@ -21,14 +21,13 @@ namespace {
 constexpr size_t kGranule = 16;
 constexpr size_t kClasses = 32; // blocks up to 512 bytes
 constexpr size_t kSlabBytes = 256 * 1024;
-constexpr size_t kBatch = 128;         // blocks moved between a thread and the shared lists at once
-constexpr size_t kThreadLimit = 1024;  // blocks a thread keeps per class before giving some back
+constexpr size_t kBatch = 256; // blocks a thread holds per class before handing them on
 
 struct TBlock {
     TBlock* Next;
 };
 
-// A list of free blocks of one class.
+// A chain of free blocks of one class.
 struct TFreeList {
     TBlock* Head = nullptr;
     size_t Count = 0;
@@ -48,39 +47,44 @@ struct TFreeList {
     }
 };
 
-// What all threads share: free blocks beyond the threads' own, and the
-// slabs blocks are cut from. Slabs live as long as the process.
+// What all threads share: whole chains of free blocks, handed between
+// threads without walking them, and the slabs new blocks are cut from.
+// Slabs live as long as the process.
 struct TShared {
     std::mutex Lock;
-    std::array<TFreeList, kClasses> Free;
+    std::array<std::vector<TFreeList>, kClasses> Chains;
     std::vector<void*> Slabs;
     char* SlabNext = nullptr;
     char* SlabEnd = nullptr;
 
-    // Moves up to kBatch blocks of class c into list, cutting new ones when needed.
+    // Fills an empty list with a chain of class c: a freed one, or new
+    // blocks cut in order from a slab.
     void Refill(size_t c, TFreeList& list)
     {
         std::lock_guard<std::mutex> guard(Lock);
-        TFreeList& shared = Free[c];
-        while (list.Count < kBatch && shared.Head)
-            list.Push(shared.Pop());
-        size_t size = (c + 1) * kGranule;
-        while (list.Count < kBatch) {
-            if (size_t(SlabEnd - SlabNext) < size) {
-                SlabNext = static_cast<char*>(::operator new(kSlabBytes));
-                SlabEnd = SlabNext + kSlabBytes;
-                Slabs.push_back(SlabNext);
-            }
-            list.Push(reinterpret_cast<TBlock*>(SlabNext));
-            SlabNext += size;
+        std::vector<TFreeList>& chains = Chains[c];
+        if (!chains.empty()) {
+            list = chains.back();
+            chains.pop_back();
+            return;
         }
+        size_t size = (c + 1) * kGranule;
+        if (size_t(SlabEnd - SlabNext) < size * kBatch) {
+            SlabNext = static_cast<char*>(::operator new(kSlabBytes));
+            SlabEnd = SlabNext + kSlabBytes;
+            Slabs.push_back(SlabNext);
+        }
+        // Pushed last to first, so they are handed out in address order.
+        for (size_t k = kBatch; k-- > 0;)
+            list.Push(reinterpret_cast<TBlock*>(SlabNext + k * size));
+        SlabNext += size * kBatch;
     }
 
-    void GiveBack(size_t c, TFreeList& list, size_t keep)
+    void GiveBack(size_t c, TFreeList& list)
     {
         std::lock_guard<std::mutex> guard(Lock);
-        while (list.Count > keep)
-            Free[c].Push(list.Pop());
+        Chains[c].push_back(list);
+        list = TFreeList();
     }
 };
 
@@ -103,7 +107,7 @@ TThreadCache::~TThreadCache()
 {
     for (size_t c = 0; c < kClasses; ++c)
         if (Lists[c].Count > 0)
-            Shared().GiveBack(c, Lists[c], 0);
+            Shared().GiveBack(c, Lists[c]);
     tCacheGone = true;
 }
 
@@ -122,11 +126,7 @@ void* PoolAllocate(size_t Bytes)
     TFreeList& list = tCache.Lists[c];
     if (!list.Head)
         Shared().Refill(c, list);
-    TBlock* block = list.Pop();
-    // The next block is likely cold: start loading it now, as it will be written soon.
-    if (list.Head)
-        __builtin_prefetch(list.Head, 1);
-    return block;
+    return list.Pop();
 }
 
 void PoolFree(void* Block, size_t Bytes)
@@ -139,15 +139,15 @@ void PoolFree(void* Block, size_t Bytes)
     }
     size_t c = ClassOf(Bytes);
     if (tCacheGone) {
-        TShared& shared = Shared();
-        std::lock_guard<std::mutex> guard(shared.Lock);
-        shared.Free[c].Push(static_cast<TBlock*>(Block));
+        TFreeList single;
+        single.Push(static_cast<TBlock*>(Block));
+        Shared().GiveBack(c, single);
         return;
     }
     TFreeList& list = tCache.Lists[c];
     list.Push(static_cast<TBlock*>(Block));
-    if (list.Count > kThreadLimit)
-        Shared().GiveBack(c, list, kThreadLimit / 2);
+    if (list.Count >= kBatch)
+        Shared().GiveBack(c, list);
 }
 
 void* Allocate(size_t Bytes)
