@@ -34,6 +34,9 @@ void FreeMembers(THtNodeList& list)
             continue;
         }
         THtNode* last = current->GetNode(count - 1);
+        // The walk visits nodes in an order memory does not predict.
+        if (count > 1)
+            __builtin_prefetch(current->GetNode(count - 2));
         THtNodeList* grandchildren = last->ChildNodeList();
         if (grandchildren && grandchildren->Count() > 0 && grandchildren->OwnsObjects()) {
             stack.push_back(grandchildren);
