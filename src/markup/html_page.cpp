@@ -1,0 +1,54 @@
+#include "markup/html_page.h"
+
+#include "markup/html_parser.h"
+#include "markup/implied_end.h"
+
+namespace qb {
+
+THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
+{
+    THtmlPage page;
+    THtNode* root = (RootClass ? RootClass : THtRepairNode::Class())();
+    page.Root.reset(static_cast<THtmlNode*>(root));
+    THtmlParser HP(std::move(Text));
+    HP.Root = page.Root.get();
+    HP.GlobalRoot = page.Root.get();
+    if (HP.NextItem()) {
+        while (HP.TagType == htCustom) {
+            page.Declarations.emplace_back(HP.Value());
+            if (!HP.NextItem())
+                break;
+            if (HP.IsWhiteSpaceItem() && !HP.NextItem())
+                break;
+        }
+        if (HP.TagType != htCustom) {
+            HP.RepeatCurrent = true;
+            page.Root->InternalParse(HP);
+        }
+    }
+    bool hasDocumentElement = false;
+    for (int32_t i = 0; i < page.Root->Count(); ++i) {
+        const THtName& tag = page.Root->ChildNodes(i)->Tag();
+        hasDocumentElement |= tag == u"html" || tag == u"body";
+    }
+    if (!hasDocumentElement)
+        page.Root->SetTag(u"body");
+    return page;
+}
+
+THtmlPage ParseHtmlBytes(std::string_view Bytes, THtNodeClass RootClass)
+{
+    return ParseHtmlPage(DecodeHtmlBytes(Bytes), RootClass);
+}
+
+UString WriteHtmlPage(const THtmlPage& Page, UStringView Charset)
+{
+    TFastString FS(65500);
+    FS.Charset = Charset;
+    for (const UString& declaration : Page.Declarations)
+        FS.Add(u"<!").Add(declaration).Add(u">\n");
+    Page.Root->FastInnerHTML(FS);
+    return FS.AsString();
+}
+
+} // namespace qb

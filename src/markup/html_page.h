@@ -1,0 +1,31 @@
+#pragma once
+
+// A whole page parsed with the repair rules: its leading declarations (the
+// document type) and its tree. What the html tool and the benchmarks parse.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "markup/html_encoding.h"
+#include "markup/html_node.h"
+
+namespace qb {
+
+struct THtmlPage {
+    // Declarations before the first element or text, without "<!" and ">".
+    std::vector<UString> Declarations;
+    // The root: untagged when the page has an html or body element, else "body".
+    std::unique_ptr<THtmlNode> Root;
+};
+
+// Parses decoded text; the root is of RootClass, which decides the classes
+// of all nodes (by default nodes that apply the repair rules).
+THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass = nullptr);
+// Parses bytes, detecting their encoding.
+THtmlPage ParseHtmlBytes(std::string_view Bytes, THtNodeClass RootClass = nullptr);
+
+// The page as HTML: each declaration on a line of its own, then the tree.
+UString WriteHtmlPage(const THtmlPage& Page, UStringView Charset = u"utf-8");
+
+} // namespace qb

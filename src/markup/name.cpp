@@ -1,0 +1,50 @@
+#include "markup/name.h"
+
+#include "core/string_hash.h"
+
+namespace qb {
+
+// A namespace-scope object rather than a function-local one, so the hot
+// path of an empty name pays no guard. Making a name during static
+// initialization only takes its address.
+const THtStringRec kEmptyNameRec;
+
+uintptr_t THtName::Own(UStringView s)
+{
+    auto* rec = new THtCountedRec;
+    rec->Value.assign(s);
+    rec->Hash = HashStringDefault(s.data(), int32_t(s.size()));
+    return reinterpret_cast<uintptr_t>(rec) | 1;
+}
+
+THtName THtName::Tag(UStringView s)
+{
+    if (s.empty())
+        return THtName();
+    if (const THtStringRec* rec = InternName(THtNameKind::Tag, s))
+        return THtName(rec);
+    THtName name;
+    name.FBits = Own(s);
+    return name;
+}
+
+THtName THtName::Counted(UStringView s)
+{
+    THtName name;
+    if (!s.empty())
+        name.FBits = Own(s);
+    return name;
+}
+
+THtName THtName::Attribute(UStringView s)
+{
+    if (s.empty())
+        return THtName();
+    if (const THtStringRec* rec = InternName(THtNameKind::Attribute, s))
+        return THtName(rec);
+    THtName name;
+    name.FBits = Own(s);
+    return name;
+}
+
+} // namespace qb
