@@ -3,6 +3,8 @@
 namespace qb::app {
 
 extern const TCommand CssCommand;
+extern const TCommand FetchCommand;
+extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand SampleCommand;
 extern const TCommand StyleCommand;
@@ -11,6 +13,8 @@ std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
         CssCommand,
+        FetchCommand,
+        GifCommand,
         HtmlCommand,
         SampleCommand,
         StyleCommand,

@@ -92,6 +92,25 @@ const char16_t* FindTextStop(const char16_t* p, const char16_t* end)
     return p;
 }
 
+// The first c or "&" at or after p, or end.
+const char16_t* FindCharOrReference(const char16_t* p, const char16_t* end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    const __m128i amp = _mm_set1_epi16('&');
+    while (end - p >= 8) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, wanted), _mm_cmpeq_epi16(chunk, amp)));
+        if (mask != 0)
+            return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    while (p < end && *p != c && *p != u'&')
+        ++p;
+    return p;
+}
+
 // The first "<" at or after p, or end.
 const char16_t* FindTagStart(const char16_t* p, const char16_t* end)
 {
@@ -308,11 +327,11 @@ void THTMLTokenizer::ReadQuoted()
     char16_t quote = SP.Current();
     const char16_t* start = SP.P() + 1;
     const char16_t* end = SP.PEnd();
-    const char16_t* q = start;
+    const char16_t* q = FindCharOrReference(start, end, quote);
     bool hasReference = false;
-    while (q < end && *q != quote) {
-        hasReference |= *q == u'&';
-        ++q;
+    while (q < end && *q == u'&') {
+        hasReference = true;
+        q = FindCharOrReference(q + 1, end, quote);
     }
     UStringView run(start, size_t(q - start));
     if (hasReference && DecodeText(run, FBuffer))
