@@ -103,20 +103,28 @@ UString PixelText(float Px)
 
 UString ComputedValueText(const TBaseElementStyle& s, UStringView Property)
 {
-    static constexpr UStringView kSides[] = {u"top", u"right", u"bottom", u"left"};
-    for (int side = 0; side < 4; ++side) {
-        UString suffix = u"-" + UString(kSides[side]);
-        if (Property == u"margin" + suffix)
-            return MeasureText(s.Margin(TBoxSide(side)));
-        if (Property == u"padding" + suffix)
-            return MeasureText(s.Padding(TBoxSide(side)));
-        if (Property == u"border" + suffix + u"-width")
-            return PixelText(s.BorderWidthPx(TBoxSide(side)));
-        if (Property == u"border" + suffix + u"-style")
-            return Keyword(TLineStyleInfo, s.BorderSideStyle(TBoxSide(side)));
-        if (Property == u"border" + suffix + u"-color") {
-            uint32_t c = s.BorderSideColor(TBoxSide(side));
-            return c == 0 ? s.FElement ? ColorToRGBText(s.TextColor()) : UString() : ColorToRGBText(c);
+    static constexpr UStringView kMargins[] = {u"margin-top", u"margin-right", u"margin-bottom", u"margin-left"};
+    static constexpr UStringView kPaddings[] = {u"padding-top", u"padding-right", u"padding-bottom", u"padding-left"};
+    static constexpr UStringView kWidths[] = {u"border-top-width", u"border-right-width", u"border-bottom-width",
+        u"border-left-width"};
+    static constexpr UStringView kStyles[] = {u"border-top-style", u"border-right-style", u"border-bottom-style",
+        u"border-left-style"};
+    static constexpr UStringView kColors[] = {u"border-top-color", u"border-right-color", u"border-bottom-color",
+        u"border-left-color"};
+    if (Property.size() > 6 && (Property[0] == u'm' || Property[0] == u'p' || Property[0] == u'b')) {
+        for (int side = 0; side < 4; ++side) {
+            if (Property == kMargins[side])
+                return MeasureText(s.Margin(TBoxSide(side)));
+            if (Property == kPaddings[side])
+                return MeasureText(s.Padding(TBoxSide(side)));
+            if (Property == kWidths[side])
+                return PixelText(s.BorderWidthPx(TBoxSide(side)));
+            if (Property == kStyles[side])
+                return Keyword(TLineStyleInfo, s.BorderSideStyle(TBoxSide(side)));
+            if (Property == kColors[side]) {
+                uint32_t c = s.BorderSideColor(TBoxSide(side));
+                return ColorToRGBText(c == 0 ? s.TextColor() : c);
+            }
         }
     }
     if (Property == u"display")
