@@ -306,6 +306,41 @@ TEST(Cascade, QueriesBySelector)
     EXPECT_EQ(visited, 1);
 }
 
+TEST(Cascade, LinkedSheetsImportsAndQuirks)
+{
+    THtmlPage page = ParseStyled(R"(<link rel=stylesheet href="css/a.css"><link rel="alternate stylesheet" href=x.css>
+        <link rel=stylesheet media=print href=p.css><table><tr><td><p id=p>x</p></td></tr></table>)");
+    std::vector<std::string> asked;
+    TCSSCascade cascade;
+    cascade.BaseURL = u"http://example.com/index.html";
+    cascade.Quirks = true;
+    cascade.OnGetURL = [&](UStringView url, UString& text) {
+        asked.push_back(U8(url));
+        if (url == u"http://example.com/css/a.css")
+            text = u"@import url(b.css); p { color: red }";
+        else if (url == u"http://example.com/css/b.css")
+            text = u"@import url(b.css); p { padding-top: 2px }"; // imports itself: fetched a bounded number of times
+        else
+            return false;
+        return true;
+    };
+    auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
+    cascade.CollectStyleSheets(root);
+    cascade.CalcStyles(root);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "http://example.com/css/a.css");
+    EXPECT_EQ(asked[1], "http://example.com/css/b.css");
+    EXPECT_LE(asked.size(), 20u);
+    for (const std::string& url : asked) {
+        EXPECT_EQ(url.find("x.css"), std::string::npos) << "an alternate sheet is not loaded";
+        EXPECT_EQ(url.find("p.css"), std::string::npos) << "a print sheet is not loaded on screen";
+    }
+    const TBaseElementStyle& p = *FindElement(root, u"p", u"p")->Style();
+    EXPECT_EQ(p.TextColor(), 0xFFFF0000u);
+    EXPECT_EQ(U8(ComputedValueText(p, u"padding-top")), "2px");
+    EXPECT_EQ(U8(ComputedValueText(p, u"margin-top")), "0px") << "the compatibility sheet in quirks mode";
+}
+
 TEST(Cascade, DeepTreesDoNotExhaustTheStack)
 {
     std::string html;
