@@ -262,13 +262,16 @@ bool TStyledHTMLNode::SetAttribute(UStringView Name, UStringView Value)
     UString name = AsciiLower(Name);
     ParseAttribute(name, Value);
     UpdateUsedPseudoClasses();
+    StyleChanged(false); // attribute selectors may see the change
     return true;
 }
 
 void TStyledHTMLNode::StyleChanged(bool ForceRecalc)
 {
-    (void)ForceRecalc;
     SetFlagBit(efStyleCalculated, false);
+    // A rule "a + b" may depend on this node: its next sibling is styled again too.
+    if (ForceRecalc && FNextSibling)
+        static_cast<TStyledHTMLNode*>(FNextSibling)->SetFlagBit(efStyleCalculated, false);
 }
 
 } // namespace qb

@@ -246,6 +246,24 @@ TEST(Cascade, HoverRestylesWhatItAffects)
     EXPECT_EQ(page.Value(u"a", u"display"), "block");
 }
 
+TEST(Cascade, ClassAndAttributeChangesRestyle)
+{
+    StyledPage page(R"(<style>.x + p { color: red } .x { margin-top: 4px } [data-on] { color: blue }</style>
+        <div id=d>a</div><p id=p>b</p><i id=i>c</i><b id=b>d</b>)");
+    EXPECT_EQ(page.Value(u"p", u"color"), "rgb(0, 0, 0)");
+    page.Element(u"d")->AddClass(u"x");
+    page.Element(u"b")->SetAttribute(u"data-on", u"1");
+    page.Element(u"i")->SetAttribute(u"style", u"margin-left: 3px");
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"d", u"margin-top"), "4px");
+    EXPECT_EQ(page.Value(u"p", u"color"), "rgb(255, 0, 0)");
+    EXPECT_EQ(page.Value(u"b", u"color"), "rgb(0, 0, 255)");
+    EXPECT_EQ(page.Value(u"i", u"margin-left"), "3px");
+    page.Element(u"d")->RemoveClass(u"x");
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"p", u"color"), "rgb(0, 0, 0)");
+}
+
 TEST(Cascade, StructuralPseudoClassesAndMedia)
 {
     StyledPage page(R"(<style>li:first-child { color: red } li:last-child { color: blue } p:empty { color: green }
