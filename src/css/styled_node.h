@@ -158,6 +158,10 @@ public:
     bool IsLineBreak() const { return HasFlag(efLineBreak); }
     int32_t StyleHeight() const;
 
+    // Readable text: nothing for a node that is not displayed; a list item
+    // begins with its marker.
+    void AdjustInnerText(UString& Text, size_t Start) override;
+
     // --- Queries by selector (styled_node_queries.cpp) ---
     THtNodeList* GetJQueryList(UStringView Query, bool FirstOnly) override;
     // Calls Proc for every match in document order until it sets Continue to false.

@@ -1,5 +1,7 @@
 // Counters and queries by selector.
 
+#include <algorithm>
+
 #include "css/css_parser.h"
 #include "css/selector_matching.h"
 #include "css/styled_node.h"
@@ -77,6 +79,38 @@ UString TStyledHTMLNode::FormatCounter(TListStyleType ListStyle, int32_t N)
     default:
         return FromASCII(std::to_string(N));
     }
+}
+
+void TStyledHTMLNode::AdjustInnerText(UString& Text, size_t Start)
+{
+    THtmlNode::AdjustInnerText(Text, Start);
+    if (Start > Text.size())
+        return;
+    if (FStyle && FStyle->fDisplay == dsNone) {
+        Text.erase(Start);
+        return;
+    }
+    TStyledHTMLNode* list = StyledParent();
+    if (Tag() != u"li" || !list || !list->Style() || Text.size() < Start + 2)
+        return;
+    TListStyleType type = list->Style()->ListStyleType();
+    if (type == lstNone)
+        return;
+    UString marker;
+    if (type == lstCircle || type == lstDisk || type == lstSquare) {
+        marker = u"\r\n* ";
+    } else {
+        int32_t index = 0;
+        for (int32_t i = 0; i < list->Count() && list->ChildNodes(i) != this; ++i)
+            index += list->ChildNodes(i)->Tag() == Tag();
+        const UString& startText = list->GetAttribute(u"start");
+        int32_t start = 1;
+        if (!startText.empty() && startText.size() < 9 && std::all_of(startText.begin(), startText.end(),
+                [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+            start = std::stoi(ToUTF8(startText));
+        marker = u"\r\n" + FormatCounter(type, index + start) + u". ";
+    }
+    Text.replace(Start, 2, marker);
 }
 
 namespace {

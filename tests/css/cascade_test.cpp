@@ -359,6 +359,18 @@ TEST(Cascade, LinkedSheetsImportsAndQuirks)
     EXPECT_EQ(U8(ComputedValueText(p, u"margin-top")), "0px") << "the compatibility sheet in quirks mode";
 }
 
+TEST(Cascade, InnerTextFollowsTheStyle)
+{
+    StyledPage page(R"(<div id=d>a<span style="display:none">hidden</span>b<ol start=3><li>x</li><li>y</li></ol>)"
+                    R"(<ul><li>z</li></ul><ol style="list-style-type: upper-roman"><li>w</li></ol></div>)");
+    UString text = page.Element(u"d")->InnerText();
+    EXPECT_EQ(U8(text).find("hidden"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("ab"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("\r\n3. x\r\n4. y"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("\r\n* z"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("\r\nI. w"), std::string::npos) << U8(text);
+}
+
 TEST(Cascade, DeepTreesDoNotExhaustTheStack)
 {
     std::string html;
