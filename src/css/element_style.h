@@ -50,8 +50,9 @@ constexpr TCSSGeneralProperties GeneralBit(TCSSGeneralProperty g)
 // One value saved before a recalculation.
 struct TCSSPropValueRec {
     const TCSSValue* Value = nullptr;
-    float FloatValue = 0; // pixels, a number, a raw slot, or a token hash
+    float FloatValue = 0; // pixels or a number
     float MValue = 0;     // a length in its own unit
+    uint32_t Raw = 0;     // a colour or keyword slot, or the hash of a complex value's tokens
     const TCSSPropRec* Prop = nullptr;
 };
 

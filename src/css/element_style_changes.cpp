@@ -48,10 +48,10 @@ void TBaseElementStyle::SaveLastProps()
             break;
         case cptColor:
         case cptEnum:
-            rec.FloatValue = float(v->Slot());
+            rec.Raw = v->Slot();
             break;
         case cptComplex:
-            rec.FloatValue = float(TokenHash(*v));
+            rec.Raw = TokenHash(*v);
             break;
         case cptString:
             break;
@@ -77,6 +77,8 @@ void TBaseElementStyle::SetLastPropValue(UStringView PropName, float AValue)
             rec.FloatValue = AValue;
             if (prop->PropType == cptLength)
                 rec.MValue = AValue;
+            else if (prop->PropType != cptNumber)
+                rec.Raw = AValue >= 0 && AValue < 4294967296.0f ? uint32_t(AValue) : 0;
             return;
         }
     }
@@ -88,6 +90,8 @@ void TBaseElementStyle::SetLastPropValue(UStringView PropName, float AValue)
     rec.Prop = prop;
     rec.FloatValue = AValue;
     rec.MValue = prop->PropType == cptLength ? AValue : 0;
+    if (prop->PropType != cptLength && prop->PropType != cptNumber)
+        rec.Raw = AValue >= 0 && AValue < 4294967296.0f ? uint32_t(AValue) : 0;
     FLastProps.push_back(rec);
 }
 
@@ -96,7 +100,7 @@ uint32_t TBaseElementStyle::GetLastColorProp(TCSSProperty PropID, bool AInherit)
     for (const TBaseElementStyle* s = this; s; s = AInherit ? s->ParentStyle() : nullptr) {
         for (const TCSSPropValueRec& rec : s->FLastProps)
             if (rec.Prop->PropID == PropID)
-                return uint32_t(rec.FloatValue);
+                return rec.Raw;
         if (!AInherit)
             break;
     }
@@ -146,10 +150,10 @@ bool TBaseElementStyle::StyleChanged(bool& NeedRecalc, bool& NeedRepaint) const
                     break;
                 case cptColor:
                 case cptEnum:
-                    unchanged = saved->FloatValue == float(v->Slot());
+                    unchanged = saved->Raw == v->Slot();
                     break;
                 case cptComplex:
-                    unchanged = saved->Value == v && saved->FloatValue == float(TokenHash(*v));
+                    unchanged = saved->Value == v && saved->Raw == TokenHash(*v);
                     break;
                 case cptString:
                     unchanged = true;

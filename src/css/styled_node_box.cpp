@@ -391,8 +391,10 @@ int32_t TStyledHTMLNode::ColumnCount() const
     float w = MeasureToPx(width);
     if (w + gap <= 0)
         return 1;
-    int32_t n = int32_t(std::trunc((gap + InnerWidth) / (w + gap)));
-    return n < 1 ? 1 : n;
+    float n = std::trunc((gap + InnerWidth) / (w + gap));
+    if (!(n >= 1))
+        return 1;
+    return n > 1000 ? 1000 : int32_t(n);
 }
 
 float TStyledHTMLNode::RTLInc(float X, float Value) const

@@ -371,6 +371,29 @@ TEST(Cascade, InnerTextFollowsTheStyle)
     EXPECT_NE(U8(text).find("\r\nI. w"), std::string::npos) << U8(text);
 }
 
+TEST(Cascade, SavedValuesAndTheChangeTest)
+{
+    StyledPage page(R"(<p id=p style="color: #123457; width: 10px; z-index: 2">x</p>)");
+    TBaseElementStyle& style = *page.Element(u"p")->Style();
+    style.SaveLastProps();
+    EXPECT_EQ(style.GetLastColorProp(cspColor, false), 0xFF123457u) << "colours are saved exactly";
+    float z = 0;
+    ASSERT_TRUE(style.GetLastNumberProp(cspZIndex, z, false));
+    EXPECT_EQ(z, 2);
+    bool recalc = false, repaint = false;
+    EXPECT_FALSE(style.StyleChanged(recalc, repaint));
+    EXPECT_FALSE(recalc || repaint);
+    style.SetLastPropValue(u"color", 5);
+    EXPECT_TRUE(style.StyleChanged(recalc, repaint));
+    EXPECT_TRUE(repaint);
+    EXPECT_FALSE(recalc);
+    style.SetLastPropValue(u"width", 11);
+    EXPECT_TRUE(style.StyleChanged(recalc, repaint));
+    EXPECT_TRUE(recalc) << "width needs a new layout";
+    style.DropLastProps();
+    EXPECT_EQ(style.GetLastColorProp(cspColor, false), 0xFF000000u) << "nothing saved: the default text colour";
+}
+
 TEST(Cascade, DeepTreesDoNotExhaustTheStack)
 {
     std::string html;
