@@ -24,6 +24,21 @@
 namespace qb {
 
 class TCSSStyleSheet;
+class TCSSSection;
+
+// A query by selector: the first rule of "query{}"; a query that reads as
+// no selector matches nothing.
+class TJQueryProcessor {
+public:
+    explicit TJQueryProcessor(UStringView Query);
+    ~TJQueryProcessor();
+    // Whether any selector of the query accepts Node.
+    bool Matches(const class TStyledHTMLNode* Node) const;
+
+    bool Root = false; // search from the tree's root instead of the node
+    UString Value;
+    std::unique_ptr<TCSSSection> Section;
+};
 
 struct TCSSClassRec {
     UString s;     // lower case

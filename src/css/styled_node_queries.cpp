@@ -113,19 +113,30 @@ void TStyledHTMLNode::AdjustInnerText(UString& Text, size_t Start)
     Text.replace(Start, 2, marker);
 }
 
-namespace {
-
-// The first rule of "query{}", or none when the query is no selector.
-std::unique_ptr<TCSSSection> ParseQuery(UStringView Query)
+TJQueryProcessor::TJQueryProcessor(UStringView Query)
+    : Value(Query)
 {
     TCSSParser parser(UString(Query) + u"{}", true);
     try {
         if (parser.NextSection() && parser.Section && parser.Section->Selectors.Count() > 0)
-            return parser.TakeSection();
+            Section = parser.TakeSection();
     } catch (const ECSSParserError&) {
     }
-    return nullptr;
 }
+
+TJQueryProcessor::~TJQueryProcessor() = default;
+
+bool TJQueryProcessor::Matches(const TStyledHTMLNode* Node) const
+{
+    if (!Section)
+        return false;
+    for (int32_t i = 0; i < Section->Selectors.Count(); ++i)
+        if (MatchSelectorChain(Node, Section->Selectors.Selector(i), 0))
+            return true;
+    return false;
+}
+
+namespace {
 
 template<typename F>
 void VisitDescendants(TStyledHTMLNode* Top, F visit)
@@ -148,25 +159,17 @@ void VisitDescendants(TStyledHTMLNode* Top, F visit)
     }
 }
 
-bool Matches(const TCSSSection& query, const TStyledHTMLNode* node)
-{
-    for (int32_t i = 0; i < query.Selectors.Count(); ++i)
-        if (MatchSelectorChain(node, query.Selectors.Selector(i), 0))
-            return true;
-    return false;
-}
-
 } // namespace
 
 THtNodeList* TStyledHTMLNode::GetJQueryList(UStringView Query, bool FirstOnly)
 {
     auto* result = new THtNodeList(false);
-    std::unique_ptr<TCSSSection> query = ParseQuery(Query);
-    if (!query)
+    TJQueryProcessor query(Query);
+    if (!query.Section)
         return result;
     UpdateChildPositions();
     VisitDescendants(this, [&](TStyledHTMLNode* node) {
-        if (Matches(*query, node)) {
+        if (query.Matches(node)) {
             result->Add(node);
             if (FirstOnly)
                 return false;
@@ -178,13 +181,13 @@ THtNodeList* TStyledHTMLNode::GetJQueryList(UStringView Query, bool FirstOnly)
 
 void TStyledHTMLNode::JQuery(UStringView Query, const std::function<void(TStyledHTMLNode*, bool& Continue)>& Proc)
 {
-    std::unique_ptr<TCSSSection> query = ParseQuery(Query);
-    if (!query)
+    TJQueryProcessor query(Query);
+    if (!query.Section)
         return;
     UpdateChildPositions();
     VisitDescendants(this, [&](TStyledHTMLNode* node) {
         bool more = true;
-        if (Matches(*query, node))
+        if (query.Matches(node))
             Proc(node, more);
         return more;
     });
