@@ -222,6 +222,23 @@ TEST(CSSParser, SheetCollectsFontsImportsAndKeyFrames)
     EXPECT_EQ(sheet.SectionCount(), 3);
 }
 
+TEST(CSSParser, SheetEditing)
+{
+    TCSSStyleSheet sheet;
+    sheet.Parse(u"a { color: red } b.x { margin: 0 } b.x { padding: 1px }");
+    EXPECT_EQ(U8(TokensToText(sheet.ValuebyName(u"color"))), "red");
+    sheet.AddInlineValue(u"Margin-Top", u"3px");
+    sheet.AddInlineValue(u"no-such-property", u"1");
+    EXPECT_EQ(U8(sheet.Sections(0)->AsInlineString()), "color: red; margin-top: 3px;");
+    EXPECT_EQ(U8(TokensToText(sheet.Sections(0)->CompiledValuebyName(u"margin-top"))), "3px");
+    sheet.ClearSection(u"b.x");
+    EXPECT_EQ(sheet.SectionCount(), 1);
+    THtmlPage page = ParseStyled("<b class=x>t</b>");
+    TCSSWeightList wl;
+    sheet.GetElementSelectors(FindElement(page.Root.get(), u"b"), wl, sheet.Main);
+    EXPECT_EQ(wl.Count(), 0) << "the cleared rules left the indexes too";
+}
+
 TEST(CSSParser, InlineTextForms)
 {
     auto sections = ParseSections("p.a > b, i{ color : red ; margin:0 auto!important }");
