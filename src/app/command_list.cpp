@@ -3,13 +3,19 @@
 namespace qb::app {
 
 extern const TCommand HtmlCommand;
+extern const TCommand JsonCommand;
+extern const TCommand PathCommand;
 extern const TCommand SampleCommand;
+extern const TCommand XmlCommand;
 
 std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
         HtmlCommand,
+        JsonCommand,
+        PathCommand,
         SampleCommand,
+        XmlCommand,
     };
     return commands;
 }
