@@ -25,6 +25,7 @@
 #include "core/fast_string.h"
 #include "core/ustring.h"
 #include "markup/data_errors.h"
+#include "markup/data_pool.h"
 #include "markup/html_encoding.h"
 #include "markup/node.h"
 #include "markup/node_list.h"
@@ -34,7 +35,7 @@ namespace qb {
 
 class THtmlParser;
 
-class THtXMLNode : public THtNode {
+class THtXMLNode : public THtNode, public TDataPooled {
 public:
     THtXMLNode() = default;
     // Reads XML text: the first element becomes this node; processing
@@ -153,6 +154,8 @@ public:
 
     // --- Overrides ---
     THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
+    // Child and attribute lists of data nodes come from the data pool.
+    THtNodeList* GetNodes() override;
     THtAttributes* CreateAttributes() override;
 
     // Reads the element the parser stands on (a start tag) into this node,
