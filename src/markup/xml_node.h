@@ -34,6 +34,8 @@
 namespace qb {
 
 class THtmlParser;
+template<typename Char>
+class TJSONTreeReader;
 
 class THtXMLNode : public THtNode, public TDataPooled {
 public:
@@ -56,6 +58,8 @@ public:
     static std::unique_ptr<THtXMLNode> CreateFromBytes(std::string_view Bytes, THtmlEncoding Encoding = heDefault);
     // Reads JSON text; dummy has no effect.
     static std::unique_ptr<THtXMLNode> CreatefromJSON(UStringView JSON, bool dummy = false);
+    // Reads JSON from UTF-8 bytes (a file's), as if they were decoded first.
+    static std::unique_ptr<THtXMLNode> CreatefromJSON(std::string_view UTF8, bool dummy = false);
 
     // --- Flags and user data ---
     // The node came from a JSON array.
@@ -168,8 +172,10 @@ protected:
     void ReadXMLText(THtmlText Text);
 
 private:
+    template<typename Char>
     friend class TJSONTreeReader;
-    friend void ReadJSONInto(THtXMLNode& Node, UStringView JSON);
+    template<typename Char>
+    friend void ReadJSONText(THtXMLNode& Node, std::basic_string_view<Char> JSON);
 
     bool FIsArray = false;
     bool FPreserveSpace = false;
