@@ -1,9 +1,11 @@
-// Reads arbitrary bytes as JSON into data nodes. A failed read must leave
-// the node empty; a tree that was read must survive writing, copying and
-// path queries.
+// Reads arbitrary bytes as JSON into data nodes, from the decoded text and
+// straight from the bytes. A failed read must leave the node empty; for
+// well-formed UTF-8 both reads must agree; a tree that was read must
+// survive writing, copying and path queries.
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "core/exception.h"
@@ -12,16 +14,34 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    qb::UString text = qb::FromUTF8(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    qb::UString text = qb::FromUTF8(bytes);
+    auto empty = [](const qb::THtXMLNode& n) {
+        return n.Count() == 0 && !n.Attributes() && n.Tag().empty() && n.Content().empty();
+    };
+    qb::THtXMLNode direct;
+    std::string directError;
+    try {
+        qb::ReadJSONInto(direct, bytes);
+    } catch (const qb::EHtException& e) {
+        if (!empty(direct))
+            std::abort();
+        directError = e.what();
+    }
+    bool wellFormed = qb::ToUTF8(text) == bytes;
     qb::THtXMLNode node;
     try {
         qb::ReadJSONInto(node, text);
-    } catch (const qb::EHtException&) {
-        if (node.Count() != 0 || node.Attributes() || !node.Tag().empty() || !node.Content().empty())
+    } catch (const qb::EHtException& e) {
+        if (!empty(node))
+            std::abort();
+        if (wellFormed && directError != e.what())
             std::abort();
         return 0;
     }
     qb::UString code = node.Code();
+    if (wellFormed && (!directError.empty() || direct.Code() != code))
+        std::abort();
     qb::UString formatted = node.FormattedCode();
     std::unique_ptr<qb::THtXMLNode> copy = node.Clone();
     if (copy->Code() != code)

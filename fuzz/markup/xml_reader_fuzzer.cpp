@@ -20,11 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const qb::EHtException&) {
         return 0;
     }
-    qb::UString code = node->Code();
+    node->Code();
     node->FormattedCode();
     node->UTF8FormattedCode(true);
+    // A copy leaves the processing instructions out; the rest is the same.
     std::unique_ptr<qb::THtXMLNode> copy = node->Clone();
-    if (copy->Code() != code)
+    if (copy->UTF8Code(false) != node->UTF8Code(false))
         std::abort();
     qb::UString query = qb::FromUTF8(path);
     node->XPath(query);

@@ -14,20 +14,6 @@
 
 namespace qb::data_pool {
 
-#ifdef QB_DATA_POOL_OFF
-
-void* Allocate(size_t Bytes)
-{
-    return ::operator new(Bytes);
-}
-
-void Free(void* Block, size_t) noexcept
-{
-    ::operator delete(Block);
-}
-
-#else
-
 namespace {
 
 constexpr size_t kGranule = 16;
@@ -92,7 +78,7 @@ TThreadCache::~TThreadCache()
 
 } // namespace
 
-void* Allocate(size_t Bytes)
+void* PoolAllocate(size_t Bytes)
 {
     if (Bytes == 0 || Bytes > kMaxPooled || tCacheGone)
         return ::operator new(Bytes);
@@ -124,7 +110,7 @@ void* Allocate(size_t Bytes)
     return block;
 }
 
-void Free(void* Block, size_t Bytes) noexcept
+void PoolFree(void* Block, size_t Bytes) noexcept
 {
     if (!Block)
         return;
@@ -144,6 +130,30 @@ void Free(void* Block, size_t Bytes) noexcept
     TThreadCache& cache = tCache;
     block->Next = cache.Lists[c];
     cache.Lists[c] = block;
+}
+
+#ifdef QB_DATA_POOL_OFF
+
+void* Allocate(size_t Bytes)
+{
+    return ::operator new(Bytes);
+}
+
+void Free(void* Block, size_t) noexcept
+{
+    ::operator delete(Block);
+}
+
+#else
+
+void* Allocate(size_t Bytes)
+{
+    return PoolAllocate(Bytes);
+}
+
+void Free(void* Block, size_t Bytes) noexcept
+{
+    PoolFree(Block, Bytes);
 }
 
 #endif

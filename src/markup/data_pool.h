@@ -19,6 +19,11 @@ namespace qb::data_pool {
 void* Allocate(size_t Bytes);
 void Free(void* Block, size_t Bytes) noexcept;
 
+// The free lists themselves, which Allocate and Free use unless the
+// general allocator stands in for them (for tests of the lists).
+void* PoolAllocate(size_t Bytes);
+void PoolFree(void* Block, size_t Bytes) noexcept;
+
 } // namespace qb::data_pool
 
 namespace qb {
