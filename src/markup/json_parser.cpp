@@ -1,6 +1,7 @@
 #include "markup/json_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,21 +44,24 @@ public:
 
     const THtName& Get(UStringView s)
     {
-        uint32_t hash = HashStringDefault(s.data(), int32_t(s.size()));
+        static const THtName empty;
+        if (s.empty())
+            return empty;
+        uint32_t hash = Hash(s);
+        auto length = uint32_t(s.size());
         size_t mask = FSlots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             TSlot& slot = FSlots[i];
-            if (slot.Name.empty()) {
-                if (s.empty())
-                    return slot.Name; // the empty name needs no record
+            if (slot.Length == 0) {
                 slot.Hash = hash;
+                slot.Length = length;
                 slot.Name = THtName::Counted(s);
                 FChars += s.size();
                 if (++FCount * 2 > FSlots.size())
                     return Grow(slot.Name);
                 return slot.Name;
             }
-            if (slot.Hash == hash && slot.Name.View() == s)
+            if (slot.Hash == hash && slot.Length == length && slot.Name.View() == s)
                 return slot.Name;
         }
     }
@@ -65,8 +69,28 @@ public:
 private:
     struct TSlot {
         uint32_t Hash = 0;
+        uint32_t Length = 0; // 0: free
         THtName Name;
     };
+
+    // Member names are short: four characters per multiplication.
+    static uint32_t Hash(UStringView s)
+    {
+        uint64_t h = s.size();
+        const char16_t* p = s.data();
+        size_t n = s.size();
+        for (; n >= 4; n -= 4, p += 4) {
+            uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+        }
+        if (n > 0) {
+            uint64_t chunk = 0;
+            std::memcpy(&chunk, p, n * 2);
+            h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+        }
+        return uint32_t(h >> 32) ^ uint32_t(h);
+    }
 
     const THtName& Grow(const THtName& added)
     {
@@ -75,10 +99,10 @@ private:
         old.swap(FSlots);
         size_t mask = FSlots.size() - 1;
         for (TSlot& slot : old) {
-            if (slot.Name.empty())
+            if (slot.Length == 0)
                 continue;
             size_t i = slot.Hash & mask;
-            while (!FSlots[i].Name.empty())
+            while (FSlots[i].Length != 0)
                 i = (i + 1) & mask;
             FSlots[i] = std::move(slot);
         }
@@ -168,6 +192,7 @@ struct TJSONScratch {
     std::vector<TJSONFrame> Stack;
     std::vector<THtXMLNode*> Children;
     std::vector<THtAttribute> Attrs;
+    std::vector<uint32_t> Order;
     bool InUse = false;
 
     // Drops what a very large text left behind.
@@ -304,29 +329,34 @@ void TJSONTreeReader<Char>::Close()
     if (attrCount > 0) {
         auto first = FAttrs.begin() + ptrdiff_t(frame.FirstAttr);
         // Sorted by name; of members with the same name the last one counts.
-        // Objects have few members: an insertion sort needs no buffer.
-        auto less = [](const THtAttribute& a, const THtAttribute& b) { return a.Name.View() < b.Name.View(); };
+        // Objects have few members: their positions are sorted, by insertion
+        // (stable, no buffer), and each member is moved once.
+        std::vector<uint32_t>& order = FScratch->Order;
+        order.resize(attrCount);
+        for (uint32_t i = 0; i < attrCount; ++i)
+            order[i] = i;
+        auto nameAt = [first](uint32_t i) { return first[ptrdiff_t(i)].Name.View(); };
         if (attrCount <= 32) {
-            for (auto it = first + 1; it < FAttrs.end(); ++it) {
-                if (!less(*it, it[-1]))
-                    continue;
-                THtAttribute moved = std::move(*it);
-                auto hole = it;
-                do {
-                    *hole = std::move(hole[-1]);
+            for (size_t i = 1; i < attrCount; ++i) {
+                uint32_t moving = order[i];
+                UStringView name = nameAt(moving);
+                size_t hole = i;
+                while (hole > 0 && name < nameAt(order[hole - 1])) {
+                    order[hole] = order[hole - 1];
                     --hole;
-                } while (hole > first && less(moved, hole[-1]));
-                *hole = std::move(moved);
+                }
+                order[hole] = moving;
             }
         } else {
-            std::stable_sort(first, FAttrs.end(), less);
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
         }
         std::unique_ptr<THtAttributes> attributes(node->CreateAttributes());
         attributes->List.reserve(attrCount);
-        for (auto it = first; it != FAttrs.end(); ++it) {
-            if (it + 1 != FAttrs.end() && it[1].Name == it->Name)
+        for (size_t i = 0; i < attrCount; ++i) {
+            THtAttribute& a = first[ptrdiff_t(order[i])];
+            if (i + 1 < attrCount && first[ptrdiff_t(order[i + 1])].Name == a.Name)
                 continue;
-            attributes->List.push_back(std::move(*it));
+            attributes->List.push_back(std::move(a));
         }
         FAttrs.erase(first, FAttrs.end());
         node->TakeAttributes(attributes.release());

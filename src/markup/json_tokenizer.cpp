@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "markup/data_errors.h"
@@ -141,19 +142,57 @@ void AppendJSONText(UString& out, std::u16string_view text)
 
 void AppendJSONText(UString& out, std::string_view text)
 {
+    // UTF-16 never takes more units than UTF-8 takes bytes.
     size_t at = out.size();
     out.resize(at + text.size());
     char16_t* to = out.data() + at;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto b = uint8_t(text[i]);
-        if (b >= 0x80) {
-            // Not ASCII after all: decode the rest properly.
-            out.resize(at + i);
-            out += FromUTF8(text.substr(i));
-            return;
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    auto follows = [&](ptrdiff_t count) {
+        if (end - p <= count)
+            return false;
+        for (ptrdiff_t i = 1; i <= count; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        return true;
+    };
+    while (p < end) {
+        unsigned b = *p;
+        if (b < 0x80) {
+            *to++ = char16_t(b);
+            ++p;
+            continue;
         }
-        to[i] = char16_t(b);
+        if (b >= 0xC2 && b <= 0xDF && follows(1)) {
+            *to++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && follows(2)) {
+            unsigned cp = ((b & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                *to++ = char16_t(cp);
+                p += 3;
+                continue;
+            }
+        }
+        if (b >= 0xF0 && b <= 0xF4 && follows(3)) {
+            unsigned cp = ((b & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                cp -= 0x10000;
+                *to++ = char16_t(0xD800 + (cp >> 10));
+                *to++ = char16_t(0xDC00 + (cp & 0x3FF));
+                p += 4;
+                continue;
+            }
+        }
+        // Malformed: the rest is decoded as the general decoder does it, so
+        // that the bytes and the decoded text give the same value.
+        out.resize(size_t(to - out.data()));
+        out += FromUTF8(std::string_view(reinterpret_cast<const char*>(p), size_t(end - p)));
+        return;
     }
+    out.resize(size_t(to - out.data()));
 }
 
 template<typename Char>
@@ -257,6 +296,12 @@ template<typename Char>
 void TJSONTokenizerT<Char>::ReadSpace()
 {
     const Char* from = p;
+    if constexpr (sizeof(Char) == 1) {
+        // Indentation: eight blanks at a time.
+        uint64_t v;
+        while (pend - p >= 8 && (std::memcpy(&v, p, 8), v == 0x2020202020202020ull))
+            p += 8;
+    }
     while (p < pend && IsBlankUnit(*p))
         ++p;
     // A single blank leaves Name as it was.
@@ -296,6 +341,18 @@ void TJSONTokenizerT<Char>::ReadString()
     const Char* run = p;
     bool escaped = false;
     for (;;) {
+        if constexpr (sizeof(Char) == 1) {
+            // Eight bytes at a time while none is a quote, a backslash or a control character.
+            constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+            auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+            while (pend - p >= 8) {
+                uint64_t v;
+                std::memcpy(&v, p, 8);
+                if (hasZero(v ^ (kOnes * '"')) | hasZero(v ^ (kOnes * '\\')) | ((v - kOnes * 0x20) & ~v & kHigh))
+                    break;
+                p += 8;
+            }
+        }
         while (p < pend && !IsStringStop(*p))
             ++p;
         if (p >= pend)
