@@ -133,6 +133,16 @@ void AssignTokenText(UString& out, const TJSONTokenizerT<Char>& tk)
         out.assign(tk.Decoded());
         return;
     }
+    if constexpr (sizeof(Char) == 1) {
+        if (tk.Token.CType == jtNumber) {
+            // Numbers are ASCII: a plain widening copy.
+            const auto& name = tk.Token.Name;
+            out.resize(name.size());
+            for (size_t i = 0; i < name.size(); ++i)
+                out[i] = char16_t(uint8_t(name[i]));
+            return;
+        }
+    }
     out.clear();
     AppendJSONText(out, tk.Token.Name);
 }
