@@ -374,7 +374,10 @@ void TJSONTreeReader<Char>::Close()
 
     size_t childCount = FChildren.size() - frame.FirstChild;
     if (childCount > 0) {
-        THtNodeList* list = node->Nodes();
+        // The list is made at its final size.
+        if (!node->FNodes)
+            node->FNodes = new THtNodeList(true);
+        THtNodeList* list = node->FNodes;
         list->SetCapacity(int32_t(childCount));
         for (size_t i = frame.FirstChild; i < FChildren.size(); ++i)
             list->Add(FChildren[i]);

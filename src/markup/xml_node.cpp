@@ -125,36 +125,9 @@ THtNodeClass THtXMLNode::GetElementClass(UStringView, THtNode*)
     return Class();
 }
 
-namespace {
-
-class TDataNodeList : public THtNodeList, public TDataPooled {
-public:
-    TDataNodeList()
-        : THtNodeList(true)
-    {
-    }
-};
-
-class TDataAttributes : public THtAttributes, public TDataPooled {
-public:
-    TDataAttributes()
-        : THtAttributes(true)
-    {
-    }
-};
-
-} // namespace
-
-THtNodeList* THtXMLNode::GetNodes()
-{
-    if (!FNodes)
-        FNodes = new TDataNodeList;
-    return FNodes;
-}
-
 THtAttributes* THtXMLNode::CreateAttributes()
 {
-    return new TDataAttributes;
+    return new THtAttributes(true);
 }
 
 // --- Children ---

@@ -25,7 +25,6 @@
 #include "core/fast_string.h"
 #include "core/ustring.h"
 #include "markup/data_errors.h"
-#include "markup/data_pool.h"
 #include "markup/html_encoding.h"
 #include "markup/node.h"
 #include "markup/node_list.h"
@@ -37,7 +36,7 @@ class THtmlParser;
 template<typename Char>
 class TJSONTreeReader;
 
-class THtXMLNode : public THtNode, public TDataPooled {
+class THtXMLNode : public THtNode {
 public:
     THtXMLNode() = default;
     // Reads XML text: the first element becomes this node; processing
@@ -158,8 +157,7 @@ public:
 
     // --- Overrides ---
     THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
-    // Child and attribute lists of data nodes come from the data pool.
-    THtNodeList* GetNodes() override;
+    // Attributes of data nodes are case-sensitive.
     THtAttributes* CreateAttributes() override;
 
     // Reads the element the parser stands on (a start tag) into this node,
