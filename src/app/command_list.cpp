@@ -5,7 +5,10 @@ namespace qb::app {
 extern const TCommand FetchCommand;
 extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
+extern const TCommand JsonCommand;
+extern const TCommand PathCommand;
 extern const TCommand SampleCommand;
+extern const TCommand XmlCommand;
 
 std::span<const TCommand> Commands()
 {
@@ -13,7 +16,10 @@ std::span<const TCommand> Commands()
         FetchCommand,
         GifCommand,
         HtmlCommand,
+        JsonCommand,
+        PathCommand,
         SampleCommand,
+        XmlCommand,
     };
     return commands;
 }
