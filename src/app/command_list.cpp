@@ -6,8 +6,11 @@ extern const TCommand CssCommand;
 extern const TCommand FetchCommand;
 extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
+extern const TCommand JsonCommand;
+extern const TCommand PathCommand;
 extern const TCommand SampleCommand;
 extern const TCommand StyleCommand;
+extern const TCommand XmlCommand;
 
 std::span<const TCommand> Commands()
 {
@@ -16,8 +19,11 @@ std::span<const TCommand> Commands()
         FetchCommand,
         GifCommand,
         HtmlCommand,
+        JsonCommand,
+        PathCommand,
         SampleCommand,
         StyleCommand,
+        XmlCommand,
     };
     return commands;
 }

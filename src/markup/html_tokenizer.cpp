@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/char_classes.h"
 #include "markup/local_names.h"
 #include "markup/markup_errors.h"
 
@@ -126,22 +127,6 @@ const char16_t* FindTagStart(const char16_t* p, const char16_t* end)
     while (p < end && *p != u'<')
         ++p;
     return p;
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 bool Matches(const char16_t* p, const char16_t* end, UStringView s)
@@ -273,7 +258,7 @@ bool THTMLTokenizer::DecodeText(UStringView run, UString& out) const
                     ++digits;
                 const char16_t* d = digits;
                 uint32_t cp = 0;
-                for (int v; d < end && (v = hex ? HexDigit(*d) : (IsDigit(*d) ? *d - u'0' : -1)) >= 0; ++d)
+                for (int v; d < end && (v = hex ? HexDigitValue(*d) : (IsDigitChar(*d) ? *d - u'0' : -1)) >= 0; ++d)
                     cp = cp > 0x10FFFF ? cp : cp * (hex ? 16 : 10) + uint32_t(v);
                 if (d > digits) {
                     AppendCodePoint(out, cp);
