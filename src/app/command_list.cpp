@@ -2,23 +2,27 @@
 
 namespace qb::app {
 
+extern const TCommand CssCommand;
 extern const TCommand FetchCommand;
 extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand JsonCommand;
 extern const TCommand PathCommand;
 extern const TCommand SampleCommand;
+extern const TCommand StyleCommand;
 extern const TCommand XmlCommand;
 
 std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
+        CssCommand,
         FetchCommand,
         GifCommand,
         HtmlCommand,
         JsonCommand,
         PathCommand,
         SampleCommand,
+        StyleCommand,
         XmlCommand,
     };
     return commands;

@@ -1,0 +1,147 @@
+// quillboard style: computes the style of every element of an HTML file and
+// prints one line per element: its path, a tab, then property: value pairs.
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/command.h"
+#include "css/cascade.h"
+#include "css/computed_value_text.h"
+#include "markup/html_page.h"
+#include "markup/tree_walk.h"
+
+namespace qb::app {
+
+namespace {
+
+constexpr const char16_t* kDefaultProps[] = {u"display", u"position", u"float", u"width", u"height",
+    u"margin-top", u"margin-right", u"margin-bottom", u"margin-left", u"padding-top", u"padding-right",
+    u"padding-bottom", u"padding-left", u"color", u"background-color", u"font-family", u"font-size",
+    u"font-weight", u"font-style", u"line-height", u"text-align", u"white-space"};
+
+std::vector<UString> SplitProps(const std::string& list)
+{
+    std::vector<UString> props;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos)
+            comma = list.size();
+        std::string name = list.substr(start, comma - start);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        while (!name.empty() && name.front() == ' ')
+            name.erase(0, 1);
+        if (name.empty())
+            throw EUsageError("--props needs property names separated by commas");
+        UString lower = FromUTF8(name);
+        for (char16_t& c : lower)
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+        if (CSSPropertyByName(lower)->PropID == cspUnknown)
+            throw EUsageError("unknown property '" + name + "'");
+        props.push_back(lower);
+        start = comma + 1;
+    }
+    return props;
+}
+
+// Tag names with their 1-based position among the siblings of the same tag.
+std::string PathOf(const THtNode* node)
+{
+    std::vector<std::string> parts;
+    for (const THtNode* n = node; n && !n->Tag().empty(); n = n->Parent()) {
+        int32_t position = 1;
+        if (const THtNode* parent = n->Parent()) {
+            for (int32_t i = 0; i < parent->Count(); ++i) {
+                const THtNode* sibling = parent->ChildNodes(i);
+                if (sibling == n)
+                    break;
+                if (sibling->Tag() == n->Tag() && sibling->TagType == n->TagType)
+                    ++position;
+            }
+        }
+        parts.push_back(ToUTF8(n->Tag().View()) + "[" + std::to_string(position) + "]");
+    }
+    std::string path;
+    for (size_t i = parts.size(); i-- > 0;)
+        path += parts[i] + (i ? "/" : "");
+    return path;
+}
+
+int RunStyle(const TCommandContext& context)
+{
+    std::string source;
+    std::vector<UString> props;
+    for (size_t i = 0; i < context.Args.size(); ++i) {
+        const std::string& arg = context.Args[i];
+        if (arg == "--props") {
+            if (i + 1 >= context.Args.size())
+                throw EUsageError("--props needs a list of properties");
+            props = SplitProps(context.Args[++i]);
+        } else if (arg.rfind("--props=", 0) == 0) {
+            props = SplitProps(arg.substr(8));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw EUsageError("unknown option '" + arg + "'");
+        } else if (!source.empty()) {
+            throw EUsageError("expected one HTML file");
+        } else {
+            source = arg;
+        }
+    }
+    if (source.empty())
+        throw EUsageError("missing FILE");
+    if (props.empty())
+        for (const char16_t* p : kDefaultProps)
+            props.emplace_back(p);
+
+    std::ostringstream buffer;
+    if (source == "-") {
+        buffer << context.In.rdbuf();
+    } else {
+        std::ifstream file(source, std::ios::binary);
+        if (!file)
+            throw EHtException("cannot open '" + source + "'");
+        buffer << file.rdbuf();
+    }
+    THtmlPage page = ParseHtmlBytes(buffer.str(), TStyledHTMLNode::Class());
+    auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
+    TCSSCascade cascade;
+    // A page that declares a document type is rendered in standards mode.
+    cascade.Quirks = page.Declarations.empty();
+    for (const UString& d : page.Declarations)
+        if (d.size() >= 7 && AsciiLower(d.substr(0, 7)) == u"doctype")
+            cascade.Quirks = false;
+    cascade.CollectStyleSheets(root);
+    cascade.CalcStyles(root);
+
+    WalkTree(root, [&](THtNode* n) {
+        auto* e = static_cast<TStyledHTMLNode*>(n);
+        bool element = n->TagType == htIdent || n->TagType == htScript || n->TagType == htStyle
+            || (!n->Parent() && !n->Tag().empty());
+        if (!element || !e->Style())
+            return n->TagType == htIdent || !n->Parent();
+        std::string line = PathOf(n) + "\t";
+        for (size_t i = 0; i < props.size(); ++i) {
+            if (i)
+                line += ' ';
+            line += ToUTF8(props[i]) + ": " + ToUTF8(ComputedValueText(*e->Style(), props[i])) + ";";
+        }
+        context.Out << line << '\n';
+        return true;
+    }, [](THtNode*) {});
+    return 0;
+}
+
+} // namespace
+
+extern const TCommand StyleCommand = {
+    "style",
+    "FILE [--props a,b,c]",
+    "parse an HTML file, compute every element's style and print one line per element: its path, "
+    "a tab, then the computed values of the properties",
+    RunStyle,
+};
+
+} // namespace qb::app

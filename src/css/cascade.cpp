@@ -1,0 +1,285 @@
+#include "css/cascade.h"
+
+#include "core/text_functions.h"
+#include "core/url_functions.h"
+#include "css/builtin_sheets.h"
+#include "markup/tree_walk.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int32_t kMaxLinkedSheets = 256; // linked and imported sheets of one page
+constexpr int32_t kMaxImportDepth = 16;
+
+UStringView Trim(UStringView s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] <= u' ')
+        ++b;
+    while (e > b && s[e - 1] <= u' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool EqualsNoCase(UStringView a, UStringView lower)
+{
+    if (a.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerASCII(a[i]) != lower[i])
+            return false;
+    return true;
+}
+
+bool StartsNoCase(UStringView a, UStringView lower)
+{
+    return a.size() >= lower.size() && EqualsNoCase(a.substr(0, lower.size()), lower);
+}
+
+constexpr TCSSPseudo kStructural = PseudoBit(pcLink) | PseudoBit(pcFirstChild) | PseudoBit(pcLastChild)
+    | PseudoBit(pcOnlyChild) | PseudoBit(pcFirstOfType) | PseudoBit(pcOnlyOfType) | PseudoBit(pcEmpty);
+
+bool IsStyledElement(const TStyledHTMLNode* n)
+{
+    return n->TagType == htIdent || (!n->Parent() && !n->Tag().empty());
+}
+
+bool IsInvisibleKind(const TStyledHTMLNode* n)
+{
+    return n->TagType == htScript || n->TagType == htStyle || n->TagType == htComment || n->TagType == htDirective;
+}
+
+} // namespace
+
+UString StyleElementText(UStringView Content)
+{
+    UStringView text = Trim(Content);
+    if (text.substr(0, 4) == u"<!--")
+        text = text.substr(4, text.size() >= 7 ? text.size() - 7 : 0);
+    else if (text.substr(0, 9) == u"<![CDATA[")
+        text = text.substr(9, text.size() >= 12 ? text.size() - 12 : 0);
+    return UString(text);
+}
+
+TCSSCascade::TCSSCascade()
+{
+    FCacheFunction = [this](const UString& key) { return CachedOwnSheet(key); };
+}
+
+TCSSCascade::~TCSSCascade()
+{
+    for (auto& entry : FOwnCache)
+        StyleSheetRelease(entry.second);
+}
+
+TCSSStyleSheet* TCSSCascade::CachedOwnSheet(const UString& Key)
+{
+    if (!CacheOwnStyles)
+        return nullptr;
+    auto it = FOwnCache.find(Key);
+    if (it == FOwnCache.end()) {
+        auto* sheet = new TCSSStyleSheet;
+        sheet->RefCounter = 1; // the cache's reference
+        size_t split = Key.find(u'\x01');
+        UStringView virtualStyle = UStringView(Key).substr(0, split);
+        UStringView style = UStringView(Key).substr(split + 1);
+        sheet->Parse(u"*{" + UString(virtualStyle) + u"}", 0xFF000000);
+        sheet->Parse(u"*{" + UString(style) + u"}", 0xFF000000);
+        it = FOwnCache.emplace(Key, sheet).first;
+    }
+    StyleSheetAddRef(it->second);
+    return it->second;
+}
+
+void TCSSCascade::ParseStyles(UStringView StyleText, UStringView ABaseURL)
+{
+    UString saved = Styles.URL;
+    Styles.URL.assign(ABaseURL.empty() ? UStringView(BaseURL) : ABaseURL);
+    size_t imports = Styles.Imports().size();
+    Styles.Parse(StyleText);
+    // Imports are fetched where the sheet that names them was parsed.
+    std::vector<UString> added(Styles.Imports().begin() + ptrdiff_t(imports), Styles.Imports().end());
+    Styles.URL = saved;
+    for (const UString& url : added)
+        LoadSheet(url, 1);
+}
+
+void TCSSCascade::LoadSheet(UStringView URL, int32_t Depth)
+{
+    if (!OnGetURL || Depth > kMaxImportDepth || FLoadedSheets >= kMaxLinkedSheets || URL.empty())
+        return;
+    ++FLoadedSheets;
+    UString text;
+    if (!OnGetURL(URL, text))
+        return;
+    UString saved = Styles.URL;
+    Styles.URL.assign(URL);
+    size_t imports = Styles.Imports().size();
+    Styles.Parse(text);
+    std::vector<UString> added(Styles.Imports().begin() + ptrdiff_t(imports), Styles.Imports().end());
+    Styles.URL = saved;
+    for (const UString& url : added)
+        LoadSheet(url, Depth + 1);
+}
+
+void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
+{
+    if (Quirks)
+        Styles.Assign(CompatibilityStyleSheet());
+    WalkTree(Root, [&](THtNode* n) {
+        if (n->Tag() == u"style") {
+            UStringView type = n->GetAttribute(u"type");
+            if (type.empty() || EqualsNoCase(type, u"text/css"))
+                ParseStyles(StyleElementText(n->Content()));
+            return false;
+        }
+        if (n->Tag() == u"link") {
+            UStringView type = n->GetAttribute(u"type");
+            UStringView rel = n->GetAttribute(u"rel");
+            UStringView media = Trim(n->GetAttribute(u"media"));
+            bool sheet = EqualsNoCase(type, u"text/css") || EqualsNoCase(rel, u"stylesheet");
+            bool mediaOk = media.empty() || EqualsNoCase(media, u"all")
+                || (TCSSMediaInfo.Find(media) == int32_t(Media));
+            const UString& href = n->GetAttribute(u"href");
+            if (sheet && mediaOk && !StartsNoCase(rel, u"alternate") && !href.empty())
+                LoadSheet(BaseURL.empty() ? UStringView(href) : UStringView(CombineURL(BaseURL, href)), 0);
+            return false;
+        }
+        return true;
+    }, [](THtNode*) {});
+    Styles.TestMediaSets(Media, MediaWidth, DeviceWidth);
+}
+
+bool TCSSCascade::SetMedia(TStyledHTMLNode* Root, TCSSMedia AMedia, int32_t AWidth, int32_t ADeviceWidth)
+{
+    Media = AMedia;
+    MediaWidth = AWidth;
+    DeviceWidth = ADeviceWidth;
+    if (!Styles.TestMediaSets(Media, MediaWidth, DeviceWidth))
+        return false;
+    WalkTree(Root, [](THtNode* n) {
+        static_cast<TStyledHTMLNode*>(n)->StyleChanged(true);
+        return true;
+    }, [](THtNode*) {});
+    return true;
+}
+
+bool TCSSCascade::SetPseudoClass(TStyledHTMLNode* E, TCSSPseudoClass PC, bool Add)
+{
+    return E->EnsureStyle()->ApplyPseudoClass(PC, Add);
+}
+
+bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
+{
+    bool recalc = false, repaint = false;
+    if (!Root->HasFlag(efStyleCalculated))
+        Root->EnsureStyle()->IntFontSize = DefaultFontSize;
+    WalkTree(
+        Root,
+        [&](THtNode* n) {
+            auto* e = static_cast<TStyledHTMLNode*>(n);
+            if (IsInvisibleKind(e)) {
+                TBaseElementStyle* s = e->EnsureStyle();
+                s->Reset();
+                s->fDisplay = dsNone;
+                e->SetFlagBit(efVisible, false);
+                e->SetFlagBit(efStyleCalculated, true);
+                return false;
+            }
+            if (!IsStyledElement(e)) {
+                // An untagged root only holds the page.
+                if (e->Parent())
+                    return false;
+                e->EnsureStyle()->fDisplay = dsBlock;
+                e->SetFlagBit(efVisible, true);
+                e->UpdateChildPositions();
+                return true;
+            }
+            auto* parent = e->StyledParent();
+            bool current = e->HasFlag(efStyleCalculated) && (!parent || parent->HasFlag(efStyleCalculated));
+            if (!current)
+                CalcElement(e, recalc, repaint);
+            e->UpdateChildPositions();
+            return true;
+        },
+        [](THtNode* n) {
+            auto* e = static_cast<TStyledHTMLNode*>(n);
+            if (IsStyledElement(e))
+                e->SetFlagBit(efStyleCalculated, true);
+        });
+    if (NeedRecalc)
+        *NeedRecalc = recalc;
+    return repaint;
+}
+
+void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRepaint)
+{
+    TBaseElementStyle* style = E->EnsureStyle();
+    TStyledHTMLNode* parent = E->StyledParent();
+    const TBaseElementStyle* parentStyle = style->ParentStyle();
+
+    // Structural pseudo-classes.
+    TCSSPseudo pc = (style->CurrentPC & ~kStructural) | (parent ? E->StructuralPseudo() : 0);
+    if (E->Tag() == u"a" && E->HasAttribute(u"href"))
+        pc |= PseudoBit(pcLink);
+    if (E->Count() == 0)
+        pc |= PseudoBit(pcEmpty);
+    style->CurrentPC = pc;
+
+    TDisplayStyle oldDisplay = style->fDisplay;
+    TCSSVisibility oldVisibility = style->Visibility;
+    bool wasCalculated = !style->FProps.empty() || E->HasFlag(efVisible);
+    if (wasCalculated && !style->HasLastProps())
+        style->SaveLastProps();
+    E->ResetStyle();
+    style->Inherit(parentStyle);
+
+    if (!E->HasFlag(efSelfStyleProcessed))
+        E->BuildSelfStyleSheet(FCacheFunction);
+
+    FWL.Clear();
+    const TCSSStyleSheet& defaults = DefaultStyleSheet();
+    defaults.GetElementSelectors(E, FWL, defaults.Main);
+    Styles.GetElementSelectors(E, FWL, Styles.Main);
+    if (const TCSSStyleSheet* own = E->SelfStyleSheet())
+        own->GetElementSelectors(E, FWL, own->Main);
+    style->ApplyWeightList(FWL);
+
+    E->BindStyle();
+    style->CalculatedOpacity = (parentStyle ? parentStyle->CalculatedOpacity : 1) * style->Opacity();
+    E->SetFlagBit(efVertical, style->WritingMode() != wmHorizontalTB);
+    E->FindContainer();
+    E->ComputeBoxEdges();
+
+    // Floats and out-of-flow boxes are blocks.
+    bool outOfFlow = style->Float() != fNone || style->fPosition == epAbsolute || style->fPosition == epFixed
+        || style->fPosition == epRunning;
+    if (outOfFlow && style->fDisplay != dsNone && style->fDisplay != dsTable)
+        style->fDisplay = dsBlock;
+
+    if (parent) {
+        if (style->fDisplay != dsNone && style->HasLastProps()) {
+            bool recalc = false, repaint = false;
+            style->StyleChanged(recalc, repaint);
+            NeedRecalc |= recalc;
+            NeedRepaint |= repaint;
+        }
+        if (wasCalculated && style->fDisplay != oldDisplay) {
+            NeedRecalc = true;
+            NeedRepaint = true;
+        } else if (wasCalculated && style->Visibility != oldVisibility) {
+            NeedRepaint = true;
+        }
+    }
+    style->DropLastProps();
+
+    bool parentVisible = !parent || parent->HasFlag(efVisible) || !IsStyledElement(parent);
+    E->SetFlagBit(efVisible, style->fDisplay != dsNone && style->Visibility != cvHidden && parentVisible
+            && style->fPosition != epRunning);
+    E->SetFlagBit(efHasBackground, style->BackgroundPresent());
+    E->SetFlagBit(efHasBorder, style->BorderPresent());
+    E->UpdateRelativeEdges();
+}
+
+} // namespace qb

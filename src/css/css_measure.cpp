@@ -1,0 +1,217 @@
+#include "css/css_measure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "css/css_color.h"
+#include "css/element_style.h"
+#include "css/styled_node.h"
+#include "css/token_sequence.h"
+
+namespace qb {
+
+namespace {
+
+bool EqualsNoCase(UStringView name, UStringView lower)
+{
+    if (name.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char16_t c = name[i];
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+struct TKeywordMeasure {
+    UStringView Name;
+    float Value;
+    TMeasureUnit Unit;
+    TMeasureFlags Flag;
+};
+
+constexpr TKeywordMeasure kKeywords[] = {
+    {u"left", 0, muPercent, mfLeft}, {u"top", 0, muPercent, mfTop}, {u"center", 50, muPercent, mfCenter},
+    {u"right", 100, muPercent, mfRight}, {u"bottom", 100, muPercent, mfBottom},
+    {u"smaller", 80, muPercent, 0}, {u"larger", 120, muPercent, 0}, {u"xx-small", 9, muPX, 0},
+    {u"x-small", 10, muPX, 0}, {u"small", 14, muPX, 0}, {u"large", 22, muPX, 0}, {u"x-large", 24, muPX, 0},
+    {u"xx-large", 26, muPX, 0}, {u"thin", 1, muPX, 0}, {u"medium", 2, muPX, 0}, {u"thick", 3, muPX, 0},
+};
+
+float RootFontSize(const TBaseElementStyle* style)
+{
+    const TStyledHTMLNode* root = style->FElement ? style->FElement->RootElement() : nullptr;
+    const TBaseElementStyle* rootStyle = root && root->Style() ? root->Style() : style;
+    return float(RoundEven(rootStyle->IntFontSize));
+}
+
+} // namespace
+
+TMeasure MakeMeasure(float v, TMeasureUnit u)
+{
+    TMeasure m;
+    m.FValue = v;
+    m.FMUnit = u;
+    m.Flags = mfNotAuto | (v == 0 ? mfZero : 0);
+    return m;
+}
+
+void SetMeasureValue(TMeasure& M, float V)
+{
+    if (V == M.FValue && (M.Flags & mfNotAuto))
+        return;
+    M.FValue = V;
+    M.Flags = TMeasureFlags((M.Flags | mfNotAuto) & ~mfInitial);
+    if (V == 0)
+        M.Flags |= mfZero;
+    else
+        M.Flags &= TMeasureFlags(~mfZero);
+    M.Calc = nullptr;
+}
+
+void SetMeasurePx(TMeasure& M, float V)
+{
+    SetMeasureValue(M, V);
+    M.FMUnit = muPX;
+}
+
+void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
+{
+    M.Flags = mfNotAuto;
+    M.Calc = nullptr;
+    const TCSSToken* t = TS.T;
+    if (!t)
+        return;
+    auto store = [&M](float v, TMeasureUnit u) {
+        M.FMUnit = u;
+        M.FValue = v;
+        if (v == 0)
+            M.Flags |= mfZero;
+    };
+    switch (t->CType) {
+    case ctIdent: {
+        const UString& n = t->Name;
+        if (EqualsNoCase(n, u"auto")) {
+            M.FValue = 0;
+            M.Flags = 0;
+        } else if (EqualsNoCase(n, u"initial")) {
+            M.Flags = mfInitial;
+        } else if (EqualsNoCase(n, u"inherit")) {
+            M.Flags |= mfInherit;
+        } else if (EqualsNoCase(n, u"normal")) {
+            M.Flags = mfNotAuto | mfInitial;
+            M.FMUnit = muNone;
+            M.FValue = 0;
+        } else if (n == u"none") {
+            M.Flags = 0;
+        } else {
+            for (const TKeywordMeasure& k : kKeywords) {
+                if (EqualsNoCase(n, k.Name)) {
+                    M.Flags |= k.Flag;
+                    store(k.Value, k.Unit);
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    case ctNumber:
+        store(t->AsFloat, muPX);
+        break;
+    case ctPercentage:
+        store(t->AsFloat, muPercent);
+        break;
+    case ctDimension:
+        store(t->AsFloat, t->MUnit);
+        break;
+    case ctFunction:
+        if (EqualsNoCase(t->Name, u"calc"))
+            M.Calc = TS.fPTokens;
+        else
+            M.Flags = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+float MeasureToPx(const TMeasure& M)
+{
+    if (!(M.Flags & mfNotAuto))
+        return 0;
+    if (M.Calc)
+        return EvaluateCalc(M);
+    if (M.Flags & mfZero)
+        return 0;
+    const TBaseElementStyle* style = M.Style;
+    float z = style ? style->Zoom : 1;
+    float v = M.FValue;
+    switch (M.FMUnit) {
+    case muPX:
+        return v * z;
+    case muPercent:
+        return M.Parent ? v * *M.Parent / 100 : 0;
+    case muIN:
+        return v * z * 96;
+    case muMM:
+        return v * z * 96 / 25.4f;
+    case muPt:
+        return v * z * 96 / 72;
+    case muCM:
+        return v * z * 96 / 2.54f;
+    case muEM:
+        return v * z * (style ? style->IntFontSize : 16);
+    case muEX:
+        return v * z * 11;
+    case muPC:
+        return v * z * 96 / 6;
+    case muREM:
+        if (style && style->FElement && style->FElement->Parent())
+            return v * z * RootFontSize(style);
+        return float(RoundEven(double(v) * z * 13));
+    case muVW:
+    case muVH: {
+        const TStyledHTMLNode* e = style ? style->FElement : nullptr;
+        if (!e)
+            return 0;
+        TRectF viewport = e->ViewportRect();
+        float scale = e->DeviceScale();
+        if (scale == 0)
+            scale = 1;
+        float extent = M.FMUnit == muVW ? viewport.Width() : viewport.Height();
+        return v * z * extent / 100 / scale;
+    }
+    default:
+        return M.Parent ? v * *M.Parent : v;
+    }
+}
+
+int32_t MeasureToIntPx(const TMeasure& M)
+{
+    return RoundEven(MeasureToPx(M));
+}
+
+UString MeasureToText(const TMeasure& M)
+{
+    if (!(M.Flags & mfNotAuto))
+        return u"auto";
+    if (M.Flags & mfZero)
+        return u"0";
+    char buffer[48];
+    double v = std::round(double(M.FValue) * 1000) / 1000;
+    std::snprintf(buffer, sizeof buffer, "%.3f", v);
+    std::string s = buffer;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    return FromASCII(s) + UString(MeasureUnitName(M.FMUnit));
+}
+
+} // namespace qb

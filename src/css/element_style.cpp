@@ -1,0 +1,598 @@
+// Applying the matched rules to a style, and the common readers.
+
+#include "css/element_style.h"
+
+#include <cmath>
+
+#include "css/css_color.h"
+#include "css/css_weight_list.h"
+#include "css/styled_node.h"
+#include "css/token_sequence.h"
+
+namespace qb {
+
+namespace {
+
+bool IsMarginProperty(TCSSProperty id)
+{
+    return id == cspMarginLeft || id == cspMarginTop || id == cspMarginRight || id == cspMarginBottom || id == cspMargin;
+}
+
+// A keyword its enumeration does not know: such a declaration never wins,
+// so the value it would have replaced stays.
+bool IsUnknownKeyword(const TCSSValue* v)
+{
+    return v->PropID->PropType == cptEnum && v->Slot() == kUnknownKeyword;
+}
+
+bool ValidOrdinal(const TCSSValue& v, const TCSSEnumInfo& info)
+{
+    uint32_t slot = v.Slot();
+    return slot < info.Names.size();
+}
+
+} // namespace
+
+TBaseElementStyle::~TBaseElementStyle() = default;
+
+const TBaseElementStyle* TBaseElementStyle::ParentStyle() const
+{
+    const TStyledHTMLNode* parent = FElement ? FElement->StyledParent() : nullptr;
+    while (parent && !parent->Style())
+        parent = parent->StyledParent();
+    return parent ? parent->Style() : nullptr;
+}
+
+TElementBackground& TBaseElementStyle::GetBackground()
+{
+    if (!FBackground) {
+        FBackground = std::make_unique<TElementBackground>();
+        for (TMeasure* m : {&FBackground->SizeX, &FBackground->SizeY, &FBackground->PositionX, &FBackground->PositionY})
+            m->Style = this;
+        if (FElement) {
+            FBackground->SizeX.Parent = FBackground->PositionX.Parent = &FElement->InnerWidth;
+            FBackground->SizeY.Parent = FBackground->PositionY.Parent = &FElement->InnerHeight;
+        }
+    }
+    return *FBackground;
+}
+
+void TBaseElementStyle::Reset()
+{
+    if (FBackground)
+        FBackground->Reset();
+    fDisplay = dsInline;
+    fPosition = epStatic;
+    ZIndex = 0;
+    Clear = 0;
+    CalculatedTextStyle = 0;
+    WhiteSpace = wsNormal;
+    CalculatedWordBreak = wbNormal;
+    CalculatedDirection = cdLTR;
+    CalculatedOpacity = 0;
+    Visibility = cvVisible;
+    Zoom = 1;
+}
+
+void TBaseElementStyle::Inherit(const TBaseElementStyle* s)
+{
+    if (!s)
+        return;
+    ZIndex = s->ZIndex;
+    if (s->Zoom != 1)
+        Zoom = s->Zoom;
+    CalculatedDirection = s->CalculatedDirection;
+    bool quirksTable = FElement && FElement->Tag() == u"table" && FElement->QuirksMode();
+    if (quirksTable)
+        return; // font styles, white space and word breaking do not pass into tables
+    WhiteSpace = s->WhiteSpace;
+    CalculatedWordBreak = s->CalculatedWordBreak;
+    CalculatedTextStyle = s->CalculatedTextStyle;
+}
+
+bool TBaseElementStyle::SameAs(const TBaseElementStyle& Style, bool Force) const
+{
+    if (Force)
+        return true;
+    if (FProps.size() != FLastProps.size())
+        return false;
+    const TElementBackground* a = FBackground.get();
+    const TElementBackground* b = Style.FBackground.get();
+    if (!a || !b)
+        return a == b;
+    if (a->Image != b->Image || a->Gradient.Colors.size() != b->Gradient.Colors.size())
+        return false;
+    for (size_t i = 0; i < a->Gradient.Colors.size(); ++i)
+        if (a->Gradient.Colors[i].Color != b->Gradient.Colors[i].Color)
+            return false;
+    return true;
+}
+
+UString TBaseElementStyle::FontFamily() const
+{
+    for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        if (!s->PropertySet.Has(cspFontFamily))
+            continue;
+        const TCSSValue* v = s->OwnProp(cspFontFamily);
+        if (v->Inherit)
+            continue;
+        UString name;
+        for (const TCSSToken& t : v->Value) {
+            if (t.CType == ctComma)
+                break;
+            if (!name.empty())
+                name += u' ';
+            name += t.Name;
+        }
+        while (!name.empty() && name.back() == u' ')
+            name.pop_back();
+        return name;
+    }
+    return FElement ? FElement->DefaultFontFamily() : UString(u"Arial");
+}
+
+void TBaseElementStyle::ApplyWeightList(const TCSSWeightList& WL, bool Merge)
+{
+    int32_t count = WL.Count();
+    if (!Merge) {
+        FProps.clear();
+        PropertySet.Clear();
+        if (count == 0) {
+            UpdateGeneralProps();
+            return;
+        }
+        FProps.reserve(size_t(count));
+        // The heaviest declaration of each property wins.
+        for (int32_t i = count - 1; i >= 0; --i) {
+            const TCSSValue* v = WL.GetValue(i);
+            TCSSProperty id = v->Id();
+            if (id == cspUnknown || PropertySet.Has(id) || IsUnknownKeyword(v))
+                continue;
+            FProps.push_back(v);
+            PropertySet.Include(id);
+        }
+    } else {
+        std::vector<const TCSSValue*> merged;
+        merged.reserve(FProps.size() + size_t(count));
+        for (int32_t i = count - 1; i >= 0; --i) {
+            const TCSSValue* v = WL.GetValue(i);
+            if (v->Id() == cspUnknown || IsUnknownKeyword(v))
+                continue;
+            merged.push_back(v);
+            PropertySet.Include(v->Id());
+        }
+        merged.insert(merged.end(), FProps.begin(), FProps.end());
+        FProps = std::move(merged);
+    }
+    // Lightest first: a length whose heaviest declaration is auto counts as
+    // not set, and every applier runs, the heaviest last.
+    for (int32_t i = 0; i < count; ++i) {
+        const TCSSValue* v = WL.GetValue(i);
+        TCSSProperty id = v->Id();
+        if (id == cspUnknown || IsUnknownKeyword(v))
+            continue;
+        if (v->PropID->PropType == cptLength && !IsMarginProperty(id)) {
+            if (v->M.IsAuto() && !v->Inherit)
+                PropertySet.Exclude(id);
+            else
+                PropertySet.Include(id);
+        }
+        if (v->Proc != capNone)
+            RunApplier(*v, WL.ColorConversion);
+    }
+    UpdateGeneralProps();
+}
+
+void TBaseElementStyle::RunApplier(const TCSSValue& V, THtColorConversionProc Conversion)
+{
+    switch (V.Proc) {
+    case capDisplay:
+        if (ValidOrdinal(V, TDisplayStyleInfo))
+            fDisplay = TDisplayStyle(V.Slot());
+        return;
+    case capWhiteSpace:
+        if (ValidOrdinal(V, TWhiteSpaceInfo))
+            WhiteSpace = TWhiteSpace(V.Slot());
+        return;
+    case capFontWeight: {
+        if (V.Inherit)
+            return;
+        const TCSSToken& t = V.Value[0];
+        const THtFontStyles bold = FontStyleBit(hfsBold);
+        if (t.CType == ctNumber) {
+            float w = t.AsFloat;
+            if (w != std::floor(w))
+                return;
+            if (w > 600) {
+                CalculatedTextStyle |= bold;
+            } else if (w < 300) {
+                CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~bold) | FontStyleBit(hfsUltraLight));
+            } else if (w < 400) {
+                CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
+            } else {
+                CalculatedTextStyle &= THtFontStyles(~bold);
+            }
+        } else if (t.IsIdent(u"bold") || t.IsIdent(u"bolder")) {
+            CalculatedTextStyle |= bold;
+        } else if (t.IsIdent(u"lighter")) {
+            CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
+        } else if (t.CType == ctIdent) {
+            CalculatedTextStyle &= THtFontStyles(~bold);
+        }
+        return;
+    }
+    case capBackground: {
+        TCSSTokenSequence ts(V.Value, Conversion);
+        GetBackground().Parse(ts);
+        return;
+    }
+    case capGeneric: {
+        TCSSTokenSequence ts(V.Value, Conversion);
+        ApplyProperty(V, ts);
+        return;
+    }
+    case capNone:
+        return;
+    }
+}
+
+void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence& TS)
+{
+    const TCSSToken* first = TS.T;
+    if (!first)
+        return;
+    const THtFontStyles lines = FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut);
+    switch (Value.Id()) {
+    case cspPosition:
+        if (ValidOrdinal(Value, TElementPositionInfo))
+            fPosition = TElementPosition(Value.Slot());
+        break;
+    case cspTextDecorationLine:
+    case cspTextDecoration: {
+        if (Value.Inherit) {
+            const TBaseElementStyle* parent = ParentStyle();
+            if (parent)
+                CalculatedTextStyle = parent->CalculatedTextStyle;
+            break;
+        }
+        THtFontStyles add = 0;
+        bool known = false;
+        for (const TCSSToken& t : Value.Value) {
+            if (t.IsIdent(u"underline")) {
+                add |= FontStyleBit(hfsUnderline);
+                known = true;
+            } else if (t.IsIdent(u"line-through")) {
+                add |= FontStyleBit(hfsStrikeOut);
+                known = true;
+            } else if (t.IsIdent(u"none") || t.IsIdent(u"overline")) {
+                known = true;
+            }
+        }
+        if (known)
+            CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~lines) | add);
+        break;
+    }
+    case cspFontStyle:
+        if (Value.Inherit)
+            break;
+        if (first->IsIdent(u"italic"))
+            CalculatedTextStyle |= FontStyleBit(hfsItalic);
+        else
+            CalculatedTextStyle &= THtFontStyles(~FontStyleBit(hfsItalic));
+        break;
+    case cspBackgroundColor:
+        if (FBackground)
+            FBackground->Gradient.Colors.clear();
+        break;
+    case cspBackgroundImage:
+        GetBackground().Parse(TS);
+        break;
+    case cspBackgroundPositionX:
+        ReadMeasure(GetBackground().PositionX, TS);
+        break;
+    case cspbackgroundPositionY:
+        ReadMeasure(GetBackground().PositionY, TS);
+        break;
+    case cspBackgroundPosition: {
+        TElementBackground& b = GetBackground();
+        bool vertical = first->IsIdent(u"top") || first->IsIdent(u"bottom");
+        ReadMeasure(vertical ? b.PositionY : b.PositionX, TS);
+        TS.Next();
+        if (!TS.Eof)
+            ReadMeasure(vertical ? b.PositionX : b.PositionY, TS);
+        break;
+    }
+    case cspBackgroundAttachment:
+        if (ValidOrdinal(Value, TBackgroundAttachmentInfo))
+            GetBackground().Attachment = TBackgroundAttachment(Value.Slot());
+        break;
+    case cspBackgroundSize: {
+        TElementBackground& b = GetBackground();
+        if (first->IsIdent(u"cover")) {
+            b.BackgroundSize = bsCover;
+        } else if (first->IsIdent(u"contain")) {
+            b.BackgroundSize = bsContain;
+        } else {
+            b.BackgroundSize = bsSize;
+            ReadMeasure(b.SizeX, TS);
+            TS.Next();
+            if (!TS.Eof)
+                ReadMeasure(b.SizeY, TS);
+        }
+        break;
+    }
+    case cspVisibility:
+        if (ValidOrdinal(Value, TCSSVisibilityInfo))
+            Visibility = TCSSVisibility(Value.Slot());
+        break;
+    case cspZIndex:
+        if (first->CType == ctNumber)
+            ZIndex = RoundEven(first->AsFloat);
+        else if (first->IsIdent(u"auto"))
+            ZIndex = 0;
+        break;
+    case cspDirection:
+        if (ValidOrdinal(Value, TCSSDirectionInfo))
+            CalculatedDirection = TCSSDirection(Value.Slot());
+        break;
+    case cspWordWrap:
+        if (first->IsIdent(u"break-word"))
+            CalculatedWordBreak = wbBreakWord;
+        break;
+    case cspWordBreak:
+        if (ValidOrdinal(Value, TCSSWordBreakInfo))
+            CalculatedWordBreak = TCSSWordBreak(Value.Slot());
+        break;
+    case cspHyphens:
+        if (first->IsIdent(u"auto"))
+            CalculatedWordBreak = wbHyphens;
+        break;
+    case cspZoom:
+        if (first->CType == ctNumber)
+            Zoom = first->AsFloat;
+        else if (first->CType == ctPercentage)
+            Zoom = first->AsFloat / 100;
+        break;
+    case cspClear:
+        Clear = first->IsIdent(u"left") ? 1 : first->IsIdent(u"right") ? 2 : first->IsIdent(u"both") ? 3 : 0;
+        break;
+    case cspCounterReset:
+    case cspCounterIncrement: {
+        // Counters accumulate: only the winning declaration counts.
+        if (!FElement || OwnProp(Value.Id()) != &Value)
+            break;
+        const TCSSTokens& tokens = Value.Value;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].CType != ctIdent || tokens[i].IsIdent(u"none"))
+                continue;
+            if (Value.Id() == cspCounterReset) {
+                const UString& name = tokens[i].Name;
+                int32_t start = 0;
+                if (i + 1 < tokens.size() && tokens[i + 1].CType == ctNumber)
+                    start = RoundEven(tokens[++i].AsFloat);
+                FElement->ResetCounter(name, start);
+            } else {
+                FElement->IncrementCounter(tokens[i].Name);
+            }
+        }
+        break;
+    }
+    default:
+        // Transitions and animations are driven by the animation engine;
+        // the properties of inline pictures by the picture styles.
+        break;
+    }
+}
+
+const TCSSValue* TBaseElementStyle::OwnProp(TCSSProperty PropID) const
+{
+    if (!PropertySet.Has(PropID))
+        return nullptr;
+    for (const TCSSValue* v : FProps)
+        if (v->Id() == PropID)
+            return v;
+    return nullptr;
+}
+
+const TCSSValue* TBaseElementStyle::FindProp(TCSSProperty PropID, bool AInherited) const
+{
+    for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        if (const TCSSValue* v = s->OwnProp(PropID))
+            return v;
+        if (!AInherited)
+            break;
+    }
+    return nullptr;
+}
+
+const float* TBaseElementStyle::GetPropParent(const TCSSPropRec* Prop) const
+{
+    if (!FElement)
+        return nullptr;
+    switch (Prop->ParentType) {
+    case cpptWidth:
+        return &FElement->InnerWidth;
+    case cpptHeight:
+        return &FElement->InnerHeight;
+    case cpptFontSize:
+        return &IntFontSize;
+    case cpptContainerWidth:
+        if (FElement->IsRoot())
+            return FElement->RootWidthRef();
+        return FElement->Container ? &FElement->Container->InnerWidth : nullptr;
+    case cpptContainerHeight:
+        if (FElement->IsRoot())
+            return FElement->RootHeightRef();
+        return FElement->Container ? &FElement->Container->InnerHeight : nullptr;
+    }
+    return nullptr;
+}
+
+void TBaseElementStyle::GetMeasureProp(TCSSProperty PropID, TMeasure& M, bool UseTransitions, bool AInherited,
+    const float* Parent) const
+{
+    (void)UseTransitions; // no transition runs without the animation engine
+    M = TMeasure{};
+    M.Flags = mfInitial;
+    M.Style = this;
+    const TCSSValue* v = nullptr;
+    for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        v = s->OwnProp(PropID);
+        if (v && !v->Inherit)
+            break;
+        if (!v && !AInherited)
+            return;
+        v = nullptr;
+    }
+    if (!v)
+        return;
+    M.Parent = Parent;
+    M.FValue = v->M.FValue;
+    M.FMUnit = v->M.FMUnit;
+    M.Flags = v->M.Flags;
+    M.Calc = v->M.Calc;
+}
+
+TMeasure TBaseElementStyle::OwnMeasure(TCSSProperty PropID, const float* Parent) const
+{
+    TMeasure m;
+    GetMeasureProp(PropID, m, true, false, Parent);
+    return m;
+}
+
+namespace {
+
+uint32_t DeclaredColor(const TCSSValue& v)
+{
+    const TCSSToken& t = v.Value[0];
+    if (t.CType == ctIdent && t.Flags == 1) {
+        bool isSystem;
+        return ParseColorName(t.Name, isSystem); // system colours may change
+    }
+    return t.Color;
+}
+
+} // namespace
+
+bool TBaseElementStyle::GetColorProp(TCSSProperty PropID, uint32_t& Res, bool AInherit, bool ATransitions) const
+{
+    (void)ATransitions;
+    if (!AInherit && !PropertySet.Has(PropID))
+        return false;
+    for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        const TCSSValue* v = s->OwnProp(PropID);
+        if (v) {
+            if (!v->Inherit) {
+                Res = DeclaredColor(*v);
+                return true;
+            }
+            continue;
+        }
+        if (!AInherit)
+            return false;
+    }
+    if (PropID == cspColor) {
+        Res = FElement ? FElement->DefaultTextColor() : clBlack;
+        return true;
+    }
+    return false;
+}
+
+bool TBaseElementStyle::GetNumberProp(TCSSProperty PropID, float& Res, bool AInherit, bool ATransitions) const
+{
+    (void)ATransitions;
+    for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        const TCSSValue* v = s->OwnProp(PropID);
+        if (v) {
+            const TCSSToken& t = v->Value[0];
+            if (t.CType != ctNumber && t.CType != ctPercentage && t.CType != ctDimension)
+                return false;
+            Res = t.CType == ctPercentage ? t.AsFloat / 100 : t.AsFloat;
+            return true;
+        }
+        if (!AInherit)
+            return false;
+    }
+    return false;
+}
+
+void TBaseElementStyle::DeleteProps(const TCSSproperties& Props)
+{
+    std::erase_if(FProps, [&](const TCSSValue* v) { return Props.Has(v->Id()); });
+    for (int32_t p = 0; p < kCSSPropertyCount; ++p)
+        if (Props.Has(p))
+            PropertySet.Exclude(p);
+}
+
+bool TBaseElementStyle::ApplyPseudoClass(TCSSPseudoClass PClass, bool Add)
+{
+    TCSSPseudo before = CurrentPC;
+    if (Add)
+        CurrentPC |= PseudoBit(PClass);
+    else
+        CurrentPC &= ~PseudoBit(PClass);
+    if (CurrentPC == before)
+        return false;
+    if (FElement) {
+        if (TStyledHTMLNode* parent = FElement->StyledParent())
+            parent->StyleChanged(false);
+        FElement->StyleChanged(false);
+    }
+    return true;
+}
+
+void TBaseElementStyle::UpdateGeneralProps()
+{
+    GeneralProps = RelativeProps = 0;
+    static constexpr TCSSProperty kMargins[] = {cspMarginTop, cspMarginRight, cspMarginBottom, cspMarginLeft};
+    static constexpr TCSSProperty kPaddings[] = {cspPaddingTop, cspPaddingRight, cspPaddingBottom, cspPaddingLeft};
+    for (TCSSProperty id : kMargins) {
+        const TCSSValue* v = OwnProp(id);
+        if (v && !v->Inherit && (v->M.FValue != 0 || v->M.Calc)) {
+            GeneralProps |= GeneralBit(cgMargin);
+            if (v->M.FMUnit == muPercent)
+                RelativeProps |= GeneralBit(cgMargin);
+        }
+    }
+    for (TCSSProperty id : kPaddings) {
+        const TCSSValue* v = OwnProp(id);
+        if (v && !v->Inherit && v->M.Given() && (v->M.FValue != 0 || v->M.Calc)) {
+            GeneralProps |= GeneralBit(cgPadding);
+            if (v->M.FMUnit == muPercent)
+                RelativeProps |= GeneralBit(cgPadding);
+        }
+    }
+    for (TCSSProperty id : {cspBorderStyle, cspBorderTopStyle, cspBorderRightStyle, cspBorderBottomStyle, cspBorderLeftStyle}) {
+        const TCSSValue* v = OwnProp(id);
+        if (v && v->Slot() != lsNone && v->Slot() != kInheritValue)
+            GeneralProps |= GeneralBit(cgBorder);
+    }
+    for (TCSSProperty id : {cspBorderRadius, cspBorderTopLeftradius, cspBorderTopRightRadius, cspBorderBottomLeftRadius,
+             cspBorderBottomRightRadius})
+        if (PropertySet.Has(id))
+            GeneralProps |= GeneralBit(cgBorder);
+    if (const TCSSValue* v = OwnProp(cspBackgroundColor)) {
+        if (v->Inherit) {
+            const TBaseElementStyle* parent = ParentStyle();
+            if (parent && parent->BackgroundPresent())
+                GeneralProps |= GeneralBit(cgBackground);
+        } else if (v->Slot() != clNone && v->Slot() != clTransparent) {
+            GeneralProps |= GeneralBit(cgBackground);
+        }
+    }
+    if (PropertySet.Has(cspBackgroundImage))
+        GeneralProps |= GeneralBit(cgBackground);
+    if (!(GeneralProps & GeneralBit(cgBorder))) {
+        bool shorthand = false;
+        for (TCSSProperty id : {cspBorder, cspBorderTop, cspBorderRight, cspBorderBottom, cspBorderLeft})
+            shorthand |= PropertySet.Has(id);
+        if (shorthand)
+            for (TBoxSide side : {bsdTop, bsdRight, bsdBottom, bsdLeft})
+                if (MeasureToPx(BorderSideWidth(side)) != 0) {
+                    GeneralProps |= GeneralBit(cgBorder);
+                    break;
+                }
+    }
+}
+
+} // namespace qb

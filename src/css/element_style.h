@@ -1,0 +1,291 @@
+#pragma once
+
+// TBaseElementStyle: the computed style of a styled node. It keeps, per
+// property, the winning declaration of the rules that matched the node,
+// plus a few values that the appliers compute eagerly (display, position,
+// text style, white space, direction...). Every other value is produced on
+// demand by an accessor that reads the winning declaration, walks up to the
+// nearest ancestor for inherited properties and falls back to a default.
+//
+// The class spans several files: element_style.cpp (applying the rules and
+// the common readers), element_style_accessors.cpp (the typed accessors),
+// element_style_borders.cpp (border sides and corners),
+// element_style_effects.cpp (shadows and transforms) and
+// element_style_changes.cpp (saved values and the change test).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/geometry.h"
+#include "css/css_background.h"
+#include "css/css_measure.h"
+#include "css/css_property.h"
+#include "css/css_pseudo.h"
+#include "css/css_value.h"
+#include "css/token_sequence.h"
+
+namespace qb {
+
+class TStyledHTMLNode;
+class TCSSWeightList;
+class TCSSTokenSequence;
+
+// Font styles and text decorations.
+enum THtFontStyle : uint8_t { hfsBold, hfsItalic, hfsUnderline, hfsStrikeOut, hfsLight, hfsUltraLight };
+using THtFontStyles = uint8_t;
+constexpr THtFontStyles FontStyleBit(THtFontStyle s)
+{
+    return THtFontStyles(1u << s);
+}
+
+// Groups of properties present on a node.
+enum TCSSGeneralProperty : uint8_t { cgBorder, cgMargin, cgPadding, cgBackground };
+using TCSSGeneralProperties = uint8_t;
+constexpr TCSSGeneralProperties GeneralBit(TCSSGeneralProperty g)
+{
+    return TCSSGeneralProperties(1u << g);
+}
+
+// One value saved before a recalculation.
+struct TCSSPropValueRec {
+    const TCSSValue* Value = nullptr;
+    float FloatValue = 0; // pixels or a number
+    float MValue = 0;     // a length in its own unit
+    uint32_t Raw = 0;     // a colour or keyword slot, or the hash of a complex value's tokens
+    const TCSSPropRec* Prop = nullptr;
+};
+
+struct TElementShadow {
+    TMeasure HOffset, VOffset, Blur;
+    uint32_t Color = 0;
+    float Opacity = 0;
+    bool Inset = false;
+};
+
+struct TCSSColumnRule {
+    TMeasure Width;
+    uint32_t Color = 0;
+    TLineStyle LineStyle = lsNone;
+};
+
+struct TTransformItem {
+    TTransformType TransformType = ttNone;
+    std::vector<TMeasure> Values;
+};
+
+struct TTransform {
+    float BorderWidth = 0, BorderHeight = 0; // the reference box for percentages
+    std::vector<TTransformItem> Items;
+    const class TBaseElementStyle* Style = nullptr;
+    TMeasure OriginX, OriginY;
+};
+
+// The sides of a box, in this order wherever a side is numbered.
+enum TBoxSide : uint8_t { bsdTop, bsdRight, bsdBottom, bsdLeft };
+
+class TBaseElementStyle {
+public:
+    TBaseElementStyle() = default;
+    virtual ~TBaseElementStyle();
+    TBaseElementStyle(const TBaseElementStyle&) = delete;
+    TBaseElementStyle& operator=(const TBaseElementStyle&) = delete;
+
+    // --- Overridable ---
+    // The generic applier of the declarations that have one.
+    virtual void ApplyProperty(const TCSSValue& Value, TCSSTokenSequence& TS);
+    virtual bool SameAs(const TBaseElementStyle& Style, bool Force) const;
+    // Takes the eager values that pass from parent to child.
+    virtual void Inherit(const TBaseElementStyle* s);
+    virtual void Reset();
+    virtual UString FontFamily() const;
+
+    // --- Applying the matched rules ---
+    // Applies WL; with Merge the rules go in front of the existing ones.
+    void ApplyWeightList(const TCSSWeightList& WL, bool Merge = false);
+    // The winning declaration on this node, or with AInherited on the nearest
+    // ancestor (this node first) that has one.
+    const TCSSValue* FindProp(TCSSProperty PropID, bool AInherited) const;
+    const TCSSValue* OwnProp(TCSSProperty PropID) const;
+    bool HasProp(TCSSProperty PropID) const { return PropertySet.Has(PropID); }
+    void GetMeasureProp(TCSSProperty PropID, TMeasure& M, bool UseTransitions, bool AInherited, const float* Parent) const;
+    bool GetColorProp(TCSSProperty PropID, uint32_t& Res, bool AInherit, bool ATransitions) const;
+    bool GetNumberProp(TCSSProperty PropID, float& Res, bool AInherit, bool ATransitions) const;
+    // The quantity a percentage of the property refers to.
+    const float* GetPropParent(const TCSSPropRec* Prop) const;
+    void DeleteProps(const TCSSproperties& Props);
+    // Adds or removes a dynamic pseudo-class; true when the set changed.
+    bool ApplyPseudoClass(TCSSPseudoClass PClass, bool Add);
+    void UpdateGeneralProps();
+
+    // --- Saved values and the change test ---
+    void SaveLastProps();
+    bool HasLastProps() const { return FLastPropsSaved; }
+    void DropLastProps();
+    // Compares the saved values with the current ones; NeedRecalc and
+    // NeedRepaint are only ever set. True when something changed.
+    bool StyleChanged(bool& NeedRecalc, bool& NeedRepaint) const;
+    void SetLastPropValue(UStringView PropName, float AValue);
+    uint32_t GetLastColorProp(TCSSProperty PropID, bool AInherit) const;
+    bool GetLastNumberProp(TCSSProperty PropID, float& Res, bool AInherit) const;
+
+    // --- Accessors (element_style_accessors.cpp) ---
+    TDisplayStyle Display() const { return fDisplay; }
+    TElementPosition Position() const { return fPosition; }
+    TFloat Float() const;
+    TCSSPointerEvents PointerEvents() const;
+    int32_t Page() const;
+    UString PageSize() const;
+    UString RunningBlock() const;
+    int32_t ColumnCount() const;
+    TMeasure ColumnGap() const;
+    TMeasure ColumnWidth() const;
+    TCSSColumnRule ColumnRule() const;
+    float TransitionDelay() const;
+    bool ContentEditable() const;
+    TCSSAppearance Appearance() const;
+    TCSSTableLayout TableLayout() const;
+    TCSSTextOverflow TextOverflow() const;
+    TCSSDraggable Draggable() const;
+    TElementResize Resize() const;
+    TCSSPageBreak PageBreakBefore() const;
+    TCSSPageBreak PageBreakAfter() const;
+    TCSSPageBreak PageBreakInside() const;
+    TCSSTextDecorationStyle TextDecorationStyle() const;
+    TCSSTextDecorationLine TextDecorationLine() const;
+    TCSSFlexDirection FlexDirection() const;
+    TCSSJustifyContent JustifyContent() const;
+    TCSSAlignItems AlignItems() const;
+    TCSSAlignItems AlignSelf() const;
+    TCSSFlexWrap FlexWrap() const;
+    TBackgroundRepeat BackgroundRepeat() const;
+    TBackgroundAttachment BackgroundAttachment() const;
+    TBackgroundOrigin BackgroundOrigin() const;
+    TCSSBreakAfter BreakAfter() const;
+    TCSSTextTransform TextTransform() const;
+    TCSSCursor Cursor() const;
+    TBorderCollapse BorderCollapse() const;
+    TCSSDirection Direction() const;
+    TCSSWordWrap WordWrap() const;
+    TCSSWordBreak WordBreak() const;
+    TCSSWritingMode WritingMode() const;
+    TCSSHyphens Hyphens() const;
+    TListStyleType ListStyleType() const;
+    TBoxSizing BoxSizing() const;
+    TVAlign VerticalAlign() const;
+    THAlign TextAlign() const;
+    TElementOverflow OverflowX() const;
+    TElementOverflow OverflowY() const;
+    uint32_t TextColor() const;
+    uint32_t TextDecorationColor() const;
+    uint32_t BackgroundColor() const;
+    float Opacity() const;
+    float FlexGrow() const;
+    float FlexShrink() const;
+
+    TMeasure Left() const;
+    TMeasure Right() const;
+    TMeasure Top() const;
+    TMeasure Bottom() const;
+    TMeasure Width() const;
+    TMeasure Height() const;
+    TMeasure MinWidth() const;
+    TMeasure MaxWidth() const;
+    TMeasure MinHeight() const;
+    TMeasure MaxHeight() const;
+    TMeasure FlexBasis() const;
+    TMeasure Margin(TBoxSide Side) const;
+    TMeasure Padding(TBoxSide Side) const;
+    float MarginPx(TBoxSide Side) const;
+    float PaddingPx(TBoxSide Side) const;
+    TMeasure MarginTop() const { return Margin(bsdTop); }
+    TMeasure MarginRight() const { return Margin(bsdRight); }
+    TMeasure MarginBottom() const { return Margin(bsdBottom); }
+    TMeasure MarginLeft() const { return Margin(bsdLeft); }
+    TMeasure PaddingTop() const { return Padding(bsdTop); }
+    TMeasure PaddingRight() const { return Padding(bsdRight); }
+    TMeasure PaddingBottom() const { return Padding(bsdBottom); }
+    TMeasure PaddingLeft() const { return Padding(bsdLeft); }
+    TMeasure TextIndent() const;
+    TMeasure LetterSpacing() const;
+    TMeasure WordSpacing() const;
+    TMeasure BorderSpacingX() const;
+    TMeasure BorderSpacingY() const;
+    TMeasure BackgroundPositionX() const;
+    TMeasure BackgroundPositionY() const;
+    TMeasure TabInterval() const;
+    // The font size as a measure (resolved against the parent).
+    TMeasure FontSize() const;
+    TMeasure LineHeight() const;
+    const TCSSValue* BoxReflect() const { return OwnProp(cspBoxReflect); }
+    const TCSSValue* Filter() const { return OwnProp(cspFilter); }
+    const TCSSValue* TabStops() const { return OwnProp(cspTabStops); }
+
+    // --- Borders (element_style_borders.cpp) ---
+    TLineStyle BorderSideStyle(TBoxSide Side) const;
+    uint32_t BorderSideColor(TBoxSide Side) const;
+    TMeasure BorderSideWidth(TBoxSide Side) const;
+    // The width as CSS computes it: 0 without a visible style, 3px for auto.
+    TMeasure BorderWidth(TBoxSide Side) const;
+    float BorderWidthPx(TBoxSide Side) const;
+    TMeasure CornerRadius(int32_t Corner) const; // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    void BorderRadius(float& RX, float& RY) const;
+    bool BorderPresent() const;
+    bool BorderOneStyle() const;
+    bool BorderOneRadius(int32_t RX, int32_t RY) const;
+    int32_t MaxBorderRadius() const;
+    int32_t MaxBorderRadiusX() const { return MaxBorderRadius(); }
+    int32_t MaxBorderRadiusY() const { return MaxBorderRadius(); }
+
+    // --- Effects (element_style_effects.cpp) ---
+    TElementShadow BoxShadow() const;
+    TElementShadow TextShadow() const;
+    bool NoShadow() const;
+    bool NoTextShadow() const;
+    bool HasTransform() const { return HasProp(cspTransform); }
+    void GetTransform(TTransform& T, bool UseTransitions) const;
+    TRect ScaleRect(const TRectF& R) const;
+
+    TElementBackground& GetBackground();
+    bool BackgroundPresent() const { return GeneralProps & GeneralBit(cgBackground); }
+    THtFontStyles TextStyle() const { return CalculatedTextStyle; }
+    THtFontStyles FontStyle() const
+    {
+        return CalculatedTextStyle & THtFontStyles(~(FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut)));
+    }
+    bool HasGeneral(TCSSGeneralProperty g) const { return GeneralProps & GeneralBit(g); }
+
+    // The style of the parent node, none for a root.
+    const TBaseElementStyle* ParentStyle() const;
+
+    TStyledHTMLNode* FElement = nullptr;
+    float IntFontSize = 16; // computed font size in pixels
+    std::unique_ptr<TElementBackground> FBackground;
+    std::vector<const TCSSValue*> FProps; // winners, heaviest first
+    std::vector<TCSSPropValueRec> FLastProps;
+    TCSSGeneralProperties GeneralProps = 0, RelativeProps = 0;
+    TDisplayStyle fDisplay = dsInline;
+    TElementPosition fPosition = epStatic;
+    int32_t ZIndex = 0;
+    uint8_t Clear = 0; // 0 none, 1 left, 2 right, 3 both
+    THtFontStyles CalculatedTextStyle = 0;
+    float Zoom = 1;
+    TWhiteSpace WhiteSpace = wsNormal;
+    TCSSWordBreak CalculatedWordBreak = wbNormal;
+    TCSSDirection CalculatedDirection = cdLTR;
+    float CalculatedOpacity = 1;
+    TCSSVisibility Visibility = cvVisible;
+    TCSSPseudo CurrentPC = 0;
+    TCSSproperties PropertySet;
+
+protected:
+    // The winner of an enumerated property, own or inherited; Default when none.
+    int32_t EnumValue(TCSSProperty PropID, bool AInherited, int32_t Default) const;
+    TMeasure OwnMeasure(TCSSProperty PropID, const float* Parent) const;
+
+private:
+    void RunApplier(const TCSSValue& V, THtColorConversionProc Conversion);
+    bool FLastPropsSaved = false;
+};
+
+} // namespace qb

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include "css/cascade.h"
+#include "css/computed_value_text.h"
+#include "css_test_helpers.h"
+#include "markup/tree_walk.h"
+
+using namespace qb;
+using namespace qb::test;
+
+namespace {
+
+// A page with its styles computed; values are read by element id.
+class StyledPage {
+public:
+    explicit StyledPage(std::string_view html, bool quirks = false)
+        : FPage(ParseStyled(html))
+    {
+        FCascade.Quirks = quirks;
+        FCascade.CollectStyleSheets(Root());
+        FCascade.CalcStyles(Root());
+    }
+
+    TStyledHTMLNode* Root() { return static_cast<TStyledHTMLNode*>(FPage.Root.get()); }
+    TStyledHTMLNode* Element(UStringView id)
+    {
+        TStyledHTMLNode* found = nullptr;
+        WalkTree(FPage.Root.get(), [&](THtNode* n) {
+            if (!found && n->GetAttribute(u"id") == id)
+                found = static_cast<TStyledHTMLNode*>(n);
+            return !found;
+        }, [](THtNode*) {});
+        return found;
+    }
+    const TBaseElementStyle& Style(UStringView id)
+    {
+        TStyledHTMLNode* e = Element(id);
+        if (!e || !e->Style())
+            throw std::runtime_error("no styled element " + U8(id));
+        return *e->Style();
+    }
+    std::string Value(UStringView id, UStringView property) { return U8(ComputedValueText(Style(id), property)); }
+    TCSSCascade& Cascade() { return FCascade; }
+
+private:
+    THtmlPage FPage;
+    TCSSCascade FCascade;
+};
+
+struct ValueCase {
+    const char16_t* id;
+    const char16_t* property;
+    const char* value;
+};
+
+void ExpectValues(StyledPage& page, std::initializer_list<ValueCase> cases)
+{
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(page.Value(c.id, c.property), c.value) << U8(c.id) << " " << U8(c.property);
+}
+
+TEST(Cascade, InheritanceAndInitialValues)
+{
+    StyledPage page(R"(<style>
+        #outer { color: red; font-family: Georgia, serif; text-align: center; white-space: pre; margin-top: 5px;
+                 background-color: yellow; list-style-type: square; visibility: hidden; border-collapse: collapse }
+        #reset { color: inherit; margin-top: inherit; white-space: normal }
+        </style>
+        <div id=outer><span id=inner>x</span><p id=reset>y</p></div><div id=plain></div>)");
+    ExpectValues(page, {
+        {u"inner", u"color", "rgb(255, 0, 0)"},
+        {u"inner", u"font-family", "Georgia"},
+        {u"inner", u"text-align", "center"},
+        {u"inner", u"white-space", "pre"},
+        {u"inner", u"border-collapse", "collapse"},
+        {u"inner", u"list-style-type", "square"},
+        {u"inner", u"margin-top", "0px"},                  // not inherited
+        {u"inner", u"background-color", "rgba(0, 0, 0, 0)"}, // not inherited
+        {u"reset", u"color", "rgb(255, 0, 0)"},
+        {u"reset", u"margin-top", "5px"},
+        {u"reset", u"white-space", "normal"},
+        {u"plain", u"color", "rgb(0, 0, 0)"},
+        {u"plain", u"font-family", "Arial"},
+        {u"plain", u"font-size", "16px"},
+        {u"plain", u"line-height", "19.2px"},
+        {u"plain", u"opacity", "1"},
+        {u"plain", u"float", "none"},
+        {u"plain", u"position", "static"},
+        {u"plain", u"overflow-x", "visible"},
+        {u"plain", u"vertical-align", "baseline"},
+        {u"plain", u"width", "auto"},
+        {u"plain", u"list-style-type", "none"},
+    });
+    EXPECT_EQ(page.Style(u"inner").Visibility, cvVisible) << "visibility is not inherited eagerly";
+    EXPECT_FALSE(page.Element(u"inner")->HasFlag(efVisible)) << "but a child of a hidden element is not shown";
+}
+
+TEST(Cascade, SpecificityOrderAndImportant)
+{
+    StyledPage page(R"(<style>
+        #x { color: blue } div.a.b { color: green }
+        .c { color: red } .c { color: purple }
+        p { color: red !important } #y { color: blue }
+        span { width: 10px !important }
+        </style>
+        <div id=x class="a b">t</div><div id=c class=c></div><p id=y></p>
+        <span id=s style="width: 20px; color: navy" color=teal></span>
+        <em id=e style="color: red" color=blue></em>)");
+    ExpectValues(page, {
+        {u"x", u"color", "rgb(0, 0, 255)"},
+        {u"c", u"color", "rgb(128, 0, 128)"},
+        {u"y", u"color", "rgb(255, 0, 0)"},
+        {u"s", u"width", "10px"},              // !important in a sheet beats the style attribute
+        {u"s", u"color", "rgb(0, 0, 128)"},    // the style attribute beats the presentational attribute
+        {u"e", u"color", "rgb(255, 0, 0)"},
+    });
+}
+
+TEST(Cascade, ShorthandsAndUnits)
+{
+    StyledPage page(R"(<style>
+        #a { margin: 1px 2px 3px; padding: 1em; font: italic bold 20px/30px Georgia, serif }
+        #b { font-size: 2em; line-height: 1.5; margin: 10% auto; padding: 2pt 0.5in }
+        #c { font-size: medium; border: 2px solid red; line-height: normal }
+        #d { font-size: 1rem; border-top: 3px dashed; border-style: none }
+        #e { border-width: 0.3px; border-style: solid }
+        #f { width: calc(100px - 2em); height: 50% }
+        </style>
+        <div id=a><div id=b>x</div></div><div id=c></div><div id=d></div><div id=e></div><div id=f></div>)");
+    ExpectValues(page, {
+        {u"a", u"margin-top", "1px"}, {u"a", u"margin-right", "2px"}, {u"a", u"margin-bottom", "3px"},
+        {u"a", u"margin-left", "2px"}, {u"a", u"padding-left", "20px"}, {u"a", u"font-style", "italic"},
+        {u"a", u"font-weight", "700"}, {u"a", u"font-size", "20px"}, {u"a", u"line-height", "30px"},
+        {u"a", u"font-family", "Georgia"},
+        {u"b", u"font-size", "40px"}, {u"b", u"line-height", "60px"}, {u"b", u"margin-top", "10%"},
+        {u"b", u"margin-right", "auto"}, {u"b", u"padding-top", "2.667px"}, {u"b", u"padding-right", "48px"},
+        {u"b", u"font-style", "italic"}, // inherited from a
+        {u"c", u"font-size", "18px"}, {u"c", u"line-height", "21.6px"}, {u"c", u"border-top-width", "2px"},
+        {u"c", u"border-left-style", "solid"}, {u"c", u"border-right-color", "rgb(255, 0, 0)"},
+        {u"d", u"font-size", "16px"}, {u"d", u"border-top-width", "0px"},
+        {u"e", u"border-bottom-width", "0.3px"},
+        {u"f", u"width", "68px"}, {u"f", u"height", "50%"},
+    });
+    TStyledHTMLNode* e = page.Element(u"e");
+    EXPECT_EQ(e->BorderTop, 1) << "a border up to half a pixel is drawn one pixel wide";
+    TStyledHTMLNode* c = page.Element(u"c");
+    EXPECT_EQ(c->BorderLeft, 2);
+    EXPECT_EQ(page.Element(u"a")->PaddingTop, 20);
+    EXPECT_EQ(page.Element(u"b")->MarginLeft, 0) << "percentage margins wait for layout";
+}
+
+TEST(Cascade, BorderStyleTokensBySide)
+{
+    StyledPage page(R"(<div id=a style="border-style: solid dashed dotted; border-width: 1px"></div>
+        <div id=b style="border: none"></div><table><tr><td id=c style="border-width: 2px">x</td></tr></table>)");
+    const TBaseElementStyle& a = page.Style(u"a");
+    EXPECT_EQ(a.BorderSideStyle(bsdTop), lsSolid);
+    EXPECT_EQ(a.BorderSideStyle(bsdRight), lsDashed);
+    EXPECT_EQ(a.BorderSideStyle(bsdBottom), lsDotted);
+    EXPECT_EQ(a.BorderSideStyle(bsdLeft), lsDashed);
+    for (TBoxSide side : {bsdTop, bsdRight, bsdBottom, bsdLeft})
+        EXPECT_EQ(page.Style(u"b").BorderWidthPx(side), 0);
+}
+
+TEST(Cascade, PresentationalAttributes)
+{
+    StyledPage page(R"(<body leftmargin=0 text=red><font id=f1 size="+1">a</font><font id=f7 size=7>b</font>
+        <font id=f0 size=0>c</font><font id=f12 size=12>d</font><font id=fpt size=14pt>e</font>
+        <table id=t align=left><tr><td id=td align=center valign=top bgcolor="#00ff00" nowrap>x</td></tr></table>
+        <div id=d leftmargin=5 width=120 height="50%" dir=RTL>q</div><p id=p face=Verdana>r</p></body>)");
+    ExpectValues(page, {
+        {u"f1", u"font-size", "18px"}, {u"f7", u"font-size", "48px"}, {u"f0", u"font-size", "10px"},
+        {u"f12", u"font-size", "12px"}, {u"fpt", u"font-size", "14px"},
+        {u"td", u"text-align", "xcenter"}, {u"td", u"vertical-align", "top"},
+        {u"td", u"background-color", "rgb(0, 255, 0)"}, {u"td", u"white-space", "nowrap"},
+        {u"t", u"text-align", "left"}, {u"t", u"float", "left"},
+        {u"d", u"margin-left", "0px"}, {u"d", u"width", "120px"}, {u"d", u"height", "50%"},
+        {u"d", u"direction", "rtl"}, {u"p", u"font-family", "Verdana"},
+        {u"f1", u"color", "rgb(255, 0, 0)"},
+    });
+    TStyledHTMLNode* body = page.Root()->FindNode(u"body") ? static_cast<TStyledHTMLNode*>(page.Root()->FindNode(u"body")) : nullptr;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(U8(ComputedValueText(*body->Style(), u"margin-left")), "0px");
+}
+
+TEST(Cascade, ClassesAndCounters)
+{
+    THtmlPage page = ParseStyled(R"(<p id=p class="A  b">x</p><p id=q class=xy>y</p><p id=r class="y x">z</p>)");
+    auto* p = FindElement(page.Root.get(), u"p", u"p");
+    ASSERT_EQ(p->ClassHashes().size(), 2u);
+    EXPECT_EQ(U8(p->ClassHashes()[0].s), "a");
+    EXPECT_EQ(U8(p->ClassHashes()[1].s), "b");
+    EXPECT_FALSE(p->HasClass(u"A"));
+    EXPECT_TRUE(p->HasClass(u"a"));
+    auto* q = FindElement(page.Root.get(), u"p", u"q");
+    q->AddClass(u"x");
+    EXPECT_EQ(U8(q->GetAttribute(u"class")), "xy x");
+    EXPECT_TRUE(q->HasClass(u"x"));
+    auto* r = FindElement(page.Root.get(), u"p", u"r");
+    r->AddClass(u"x");
+    EXPECT_EQ(U8(r->GetAttribute(u"class")), "y x");
+    r->RemoveClass(u"y");
+    EXPECT_EQ(U8(r->GetAttribute(u"class")), "x");
+    r->RemoveClass(u"none");
+    EXPECT_EQ(U8(r->GetAttribute(u"class")), "x");
+
+    EXPECT_EQ(U8(TStyledHTMLNode::FormatCounter(lstUpperRoman, 1994)), "MCMXCIV");
+    EXPECT_EQ(U8(TStyledHTMLNode::FormatCounter(lstLowerRoman, 4)), "iv");
+    EXPECT_EQ(U8(TStyledHTMLNode::FormatCounter(lstLowerAlpha, 3)), "c");
+    EXPECT_EQ(U8(TStyledHTMLNode::FormatCounter(lstUpperLatin, 2)), "B");
+    EXPECT_EQ(U8(TStyledHTMLNode::FormatCounter(lstDecimal, 12)), "12");
+    EXPECT_EQ(U8(TStyledHTMLNode::FormatCounter(lstUpperRoman, 0)), "");
+
+    StyledPage counted(R"(<style>ol { counter-reset: item 5 } li { counter-increment: item }
+        li.x { counter-increment: item } em { counter-increment: orphan }</style>
+        <ol id=o><li>a</li><li class=x>b</li><li>c</li></ol><em id=e>x</em>)");
+    int32_t value = 0;
+    ASSERT_TRUE(counted.Element(u"o")->FindCounter(u"item", value));
+    EXPECT_EQ(value, 8) << "each item counts once, whatever number of rules increments it";
+    EXPECT_FALSE(counted.Element(u"e")->FindCounter(u"orphan", value));
+}
+
+TEST(Cascade, HoverRestylesWhatItAffects)
+{
+    StyledPage page(R"(<style>a:hover { color: red } a:hover + b { color: green } a:hover i { text-decoration: underline }
+        a:active { display: block }</style>
+        <p><a id=a href=x>l<i id=i>k</i></a><b id=b>n</b></p><p id=other>o</p>)");
+    EXPECT_EQ(page.Value(u"a", u"color"), "rgb(0, 0, 255)") << ":link from the default sheet";
+    EXPECT_TRUE(page.Cascade().SetPseudoClass(page.Element(u"a"), pcHover, true));
+    EXPECT_FALSE(page.Cascade().SetPseudoClass(page.Element(u"a"), pcHover, true));
+    bool recalc = false;
+    EXPECT_TRUE(page.Cascade().CalcStyles(page.Root(), &recalc));
+    EXPECT_FALSE(recalc) << "a colour change needs a repaint only";
+    EXPECT_EQ(page.Value(u"a", u"color"), "rgb(255, 0, 0)");
+    EXPECT_EQ(page.Value(u"b", u"color"), "rgb(0, 128, 0)");
+    EXPECT_EQ(page.Value(u"i", u"text-decoration-line"), "underline");
+    page.Cascade().SetPseudoClass(page.Element(u"a"), pcHover, false);
+    page.Cascade().CalcStyles(page.Root(), &recalc);
+    EXPECT_FALSE(recalc);
+    EXPECT_EQ(page.Value(u"a", u"color"), "rgb(0, 0, 255)");
+    EXPECT_EQ(page.Value(u"b", u"color"), "rgb(0, 0, 0)");
+    EXPECT_EQ(page.Value(u"i", u"text-decoration-line"), "underline") << "from the link around it";
+    page.Cascade().SetPseudoClass(page.Element(u"a"), pcActive, true);
+    page.Cascade().CalcStyles(page.Root(), &recalc);
+    EXPECT_TRUE(recalc) << "a change of display needs a new layout";
+    EXPECT_EQ(page.Value(u"a", u"display"), "block");
+}
+
+TEST(Cascade, ClassAndAttributeChangesRestyle)
+{
+    StyledPage page(R"(<style>.x + p { color: red } .x { margin-top: 4px } [data-on] { color: blue }</style>
+        <div id=d>a</div><p id=p>b</p><i id=i>c</i><b id=b>d</b>)");
+    EXPECT_EQ(page.Value(u"p", u"color"), "rgb(0, 0, 0)");
+    page.Element(u"d")->AddClass(u"x");
+    page.Element(u"b")->SetAttribute(u"data-on", u"1");
+    page.Element(u"i")->SetAttribute(u"style", u"margin-left: 3px");
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"d", u"margin-top"), "4px");
+    EXPECT_EQ(page.Value(u"p", u"color"), "rgb(255, 0, 0)");
+    EXPECT_EQ(page.Value(u"b", u"color"), "rgb(0, 0, 255)");
+    EXPECT_EQ(page.Value(u"i", u"margin-left"), "3px");
+    page.Element(u"d")->RemoveClass(u"x");
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"p", u"color"), "rgb(0, 0, 0)");
+}
+
+TEST(Cascade, StructuralPseudoClassesAndMedia)
+{
+    StyledPage page(R"(<style>li:first-child { color: red } li:last-child { color: blue } p:empty { color: green }
+        span:only-child { color: teal } @media (max-width: 600px) { #m { color: red } }</style>
+        <ul><li id=l1>a</li><li id=l2>b</li><li id=l3>c</li></ul><p id=p></p><div><span id=s>x</span></div>
+        <div id=m>m</div>)");
+    ExpectValues(page, {
+        {u"l1", u"color", "rgb(255, 0, 0)"}, {u"l2", u"color", "rgb(0, 0, 0)"}, {u"l3", u"color", "rgb(0, 0, 255)"},
+        {u"p", u"color", "rgb(0, 128, 0)"}, {u"s", u"color", "rgb(0, 128, 128)"}, {u"m", u"color", "rgb(0, 0, 0)"},
+    });
+    EXPECT_TRUE(page.Cascade().SetMedia(page.Root(), cmScreen, 600));
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"m", u"color"), "rgb(255, 0, 0)");
+}
+
+TEST(Cascade, UnknownKeywordsKeepThePreviousValue)
+{
+    StyledPage page(R"(<style>#a { display: block } #a { display: sideways } #b { float: left; float: upwards }</style>
+        <span id=a>x</span><span id=b>y</span>)");
+    EXPECT_EQ(page.Value(u"a", u"display"), "block");
+    EXPECT_EQ(page.Value(u"b", u"float"), "none") << "the later declaration of a rule replaces the earlier one";
+}
+
+TEST(Cascade, OwnSheetsAreSharedAndEditable)
+{
+    StyledPage page(R"(<p id=a style="color: red">x</p><p id=b style="color: red">y</p>)");
+    TStyledHTMLNode* a = page.Element(u"a");
+    TStyledHTMLNode* b = page.Element(u"b");
+    ASSERT_NE(a->SelfStyleSheet(), nullptr);
+    EXPECT_EQ(a->SelfStyleSheet(), b->SelfStyleSheet());
+    a->AddCSS(u"color: blue; margin-top: 3px", true);
+    EXPECT_NE(a->SelfStyleSheet(), b->SelfStyleSheet());
+    EXPECT_EQ(U8(a->GetAttribute(u"style")), "color: blue; margin-top: 3px;");
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"a", u"color"), "rgb(0, 0, 255)");
+    EXPECT_EQ(page.Value(u"b", u"color"), "rgb(255, 0, 0)");
+    a->ClearCSS(u"color", true);
+    page.Cascade().CalcStyles(page.Root());
+    EXPECT_EQ(page.Value(u"a", u"color"), "rgb(0, 0, 0)");
+    EXPECT_EQ(page.Value(u"a", u"margin-top"), "3px");
+}
+
+TEST(Cascade, QueriesBySelector)
+{
+    StyledPage page(R"(<div id=top><p id=p1 class=x>a</p><section><p id=p2>b</p></section></div>)");
+    std::unique_ptr<THtNodeList> first(page.Root()->GetJQueryList(u"p", true));
+    ASSERT_EQ(first->Count(), 1);
+    EXPECT_EQ(U8(first->GetNode(0)->GetAttribute(u"id")), "p1");
+    std::unique_ptr<THtNodeList> all(page.Root()->GetJQueryList(u"div p, .x", false));
+    EXPECT_EQ(all->Count(), 2);
+    std::unique_ptr<THtNodeList> none(page.Root()->GetJQueryList(u"}{", false));
+    EXPECT_EQ(none->Count(), 0);
+    int visited = 0;
+    page.Root()->JQuery(u"p", [&](TStyledHTMLNode*, bool& more) {
+        ++visited;
+        more = false;
+    });
+    EXPECT_EQ(visited, 1);
+}
+
+TEST(Cascade, LinkedSheetsImportsAndQuirks)
+{
+    THtmlPage page = ParseStyled(R"(<link rel=stylesheet href="css/a.css"><link rel="alternate stylesheet" href=x.css>
+        <link rel=stylesheet media=print href=p.css><table><tr><td><p id=p>x</p></td></tr></table>)");
+    std::vector<std::string> asked;
+    TCSSCascade cascade;
+    cascade.BaseURL = u"http://example.com/index.html";
+    cascade.Quirks = true;
+    cascade.OnGetURL = [&](UStringView url, UString& text) {
+        asked.push_back(U8(url));
+        if (url == u"http://example.com/css/a.css")
+            text = u"@import url(b.css); p { color: red }";
+        else if (url == u"http://example.com/css/b.css")
+            text = u"@import url(b.css); p { padding-top: 2px }"; // imports itself: fetched a bounded number of times
+        else
+            return false;
+        return true;
+    };
+    auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
+    cascade.CollectStyleSheets(root);
+    cascade.CalcStyles(root);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "http://example.com/css/a.css");
+    EXPECT_EQ(asked[1], "http://example.com/css/b.css");
+    EXPECT_LE(asked.size(), 20u);
+    for (const std::string& url : asked) {
+        EXPECT_EQ(url.find("x.css"), std::string::npos) << "an alternate sheet is not loaded";
+        EXPECT_EQ(url.find("p.css"), std::string::npos) << "a print sheet is not loaded on screen";
+    }
+    const TBaseElementStyle& p = *FindElement(root, u"p", u"p")->Style();
+    EXPECT_EQ(p.TextColor(), 0xFFFF0000u);
+    EXPECT_EQ(U8(ComputedValueText(p, u"padding-top")), "2px");
+    EXPECT_EQ(U8(ComputedValueText(p, u"margin-top")), "0px") << "the compatibility sheet in quirks mode";
+}
+
+TEST(Cascade, InnerTextFollowsTheStyle)
+{
+    StyledPage page(R"(<div id=d>a<span style="display:none">hidden</span>b<ol start=3><li>x</li><li>y</li></ol>)"
+                    R"(<ul><li>z</li></ul><ol style="list-style-type: upper-roman"><li>w</li></ol></div>)");
+    UString text = page.Element(u"d")->InnerText();
+    EXPECT_EQ(U8(text).find("hidden"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("ab"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("\r\n3. x\r\n4. y"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("\r\n* z"), std::string::npos) << U8(text);
+    EXPECT_NE(U8(text).find("\r\nI. w"), std::string::npos) << U8(text);
+}
+
+TEST(Cascade, SavedValuesAndTheChangeTest)
+{
+    StyledPage page(R"(<p id=p style="color: #123457; width: 10px; z-index: 2">x</p>)");
+    TBaseElementStyle& style = *page.Element(u"p")->Style();
+    style.SaveLastProps();
+    EXPECT_EQ(style.GetLastColorProp(cspColor, false), 0xFF123457u) << "colours are saved exactly";
+    float z = 0;
+    ASSERT_TRUE(style.GetLastNumberProp(cspZIndex, z, false));
+    EXPECT_EQ(z, 2);
+    bool recalc = false, repaint = false;
+    EXPECT_FALSE(style.StyleChanged(recalc, repaint));
+    EXPECT_FALSE(recalc || repaint);
+    style.SetLastPropValue(u"color", 5);
+    EXPECT_TRUE(style.StyleChanged(recalc, repaint));
+    EXPECT_TRUE(repaint);
+    EXPECT_FALSE(recalc);
+    style.SetLastPropValue(u"width", 11);
+    EXPECT_TRUE(style.StyleChanged(recalc, repaint));
+    EXPECT_TRUE(recalc) << "width needs a new layout";
+    style.DropLastProps();
+    EXPECT_EQ(style.GetLastColorProp(cspColor, false), 0xFF000000u) << "nothing saved: the default text colour";
+}
+
+TEST(Cascade, DeepTreesDoNotExhaustTheStack)
+{
+    std::string html;
+    for (int i = 0; i < 20000; ++i)
+        html += "<div class=d>";
+    html += "<p id=deep>x</p>";
+    StyledPage page(html + "<style>.d p { color: red } .d .d .d > p { margin: 1px }</style>");
+    EXPECT_EQ(page.Value(u"deep", u"color"), "rgb(255, 0, 0)");
+}
+
+} // namespace
