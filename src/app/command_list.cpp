@@ -2,6 +2,8 @@
 
 namespace qb::app {
 
+extern const TCommand FetchCommand;
+extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand JsonCommand;
 extern const TCommand PathCommand;
@@ -11,6 +13,8 @@ extern const TCommand XmlCommand;
 std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
+        FetchCommand,
+        GifCommand,
         HtmlCommand,
         JsonCommand,
         PathCommand,

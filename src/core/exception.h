@@ -33,6 +33,11 @@ private:
 
 // The errors of the keyed lists ("SDuplicateString", "SSortedListError", "SListIndexError").
 QB_DECLARE_EXCEPTION(EStringListError, EHtException);
+// Text that cannot be read as the number or date it should hold, and
+// values that cannot be converted (impossible dates, unusable patterns).
+QB_DECLARE_EXCEPTION(EConvertError, EHtException);
+// A call that breaks a function's stated precondition (a defect of the caller).
+QB_DECLARE_EXCEPTION(EAssertionFailed, EHtException);
 // The compression library's errors.
 QB_DECLARE_EXCEPTION(EZCompressionError, EHtException);
 QB_DECLARE_EXCEPTION(EZDecompressionError, EHtException);

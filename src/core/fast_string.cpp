@@ -183,7 +183,7 @@ void TFastString::DeletefromEnd(int32_t ACount)
         Last->Len -= ACount;
         return;
     }
-    Rebuild([&](UString& s) { s.resize(s.size() > size_t(ACount) ? s.size() - size_t(ACount) : 0); });
+    Rebuild([&](UStringView s) { return s.size() > size_t(ACount) ? s.size() - size_t(ACount) : 0; });
 }
 
 template<typename Strip>
@@ -194,11 +194,11 @@ void TFastString::TrimTrailing(Strip strip)
     if (Last->Len > 0 || TotalLen == 0)
         return;
     // The last chunk ran empty: trim across chunks on the whole text.
-    Rebuild([](UString& s) {
+    Rebuild([](UStringView s) {
         size_t end = s.size();
         while (end > 0 && s[end - 1] <= u' ')
             --end;
-        s.resize(end);
+        return end;
     });
 }
 

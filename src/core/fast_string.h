@@ -78,14 +78,15 @@ protected:
     // Makes room for n units in the last chunk and returns where they go;
     // the caller adds what it really wrote to Last->Len.
     Char* Reserve(size_t n);
-    // Takes the whole text out, lets edit change it, and puts it back as one chunk.
-    template<typename Edit>
-    void Rebuild(Edit edit)
+    // Takes the whole text out and puts back, as one chunk, the prefix whose
+    // length keep(text) gives.
+    template<typename Keep>
+    void Rebuild(Keep keep)
     {
         Str s = AsString();
-        edit(s);
+        size_t length = keep(View(s));
         Clear();
-        Append(s.data(), s.size());
+        Append(s.data(), length);
     }
 
     TFSNode<Char> First;

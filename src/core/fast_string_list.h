@@ -75,4 +75,10 @@ private:
     TDuplicates FDuplicates = dupIgnore;
 };
 
+// Frees the object of every item of list and empties it, owning or not.
+inline void FreeListObjects(TFastStringList& list)
+{
+    list.FreeListObjects();
+}
+
 } // namespace qb

@@ -1,4 +1,3 @@
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,8 +106,20 @@ TEST_F(DemoFeedTest, HasTheShapeOfANewsFeedAnswer)
         }
     }
     EXPECT_EQ(Count(".jpg\","), 4u);
-    std::regex stamp(R"("publishedAt": "2018-05-\d\dT\d\d:\d\d:\d\dZ")");
-    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), stamp), std::sregex_iterator()), 4);
+    // Time stamps written like 2018-05-29T23:31:25Z.
+    size_t stamps = 0;
+    for (size_t at = text.find("\"publishedAt\": \""); at != std::string::npos;
+         at = text.find("\"publishedAt\": \"", at + 1)) {
+        std::string stamp = text.substr(at + 16, 20);
+        std::string shape = stamp;
+        for (char& c : shape)
+            if (c >= '0' && c <= '9')
+                c = '9';
+        EXPECT_EQ(shape, "9999-99-99T99:99:99Z") << stamp;
+        EXPECT_EQ(stamp.substr(0, 8), "2018-05-");
+        ++stamps;
+    }
+    EXPECT_EQ(stamps, 4u);
 }
 
 TEST_F(DemoFeedTest, KeepsItsIrregularLayout)

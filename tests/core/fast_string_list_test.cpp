@@ -83,6 +83,13 @@ TEST(FastStringListTest, OwnershipFreesObjects)
     borrowing.FreeListObjects();
     EXPECT_EQ(borrowing.Count(), 0);
     EXPECT_EQ(test::CountedObject::Alive, 1);
+
+    // The free function does the same for any list.
+    borrowing.AddObject(u"a", new test::CountedObject);
+    borrowing.AddObject(u"b", new test::CountedObject);
+    FreeListObjects(borrowing);
+    EXPECT_EQ(borrowing.Count(), 0);
+    EXPECT_EQ(test::CountedObject::Alive, 1);
 }
 
 } // namespace

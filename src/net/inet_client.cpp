@@ -1,0 +1,290 @@
+#include "net/inet_client.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include <curl/curl.h>
+
+#include "core/base64.h"
+#include "net/inet_session.h"
+#include "net/inet_text.h"
+
+namespace qb {
+
+namespace {
+
+struct TOrigin {
+    std::string Scheme; // lower case
+    std::string Host;
+    long Port = 0;
+    bool operator==(const TOrigin&) const = default;
+};
+
+struct TUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags = 0)
+{
+    char* value = nullptr;
+    if (curl_url_get(url, part, &value, flags) != CURLUE_OK || !value)
+        return {};
+    std::string result(value);
+    curl_free(value);
+    return result;
+}
+
+// Scheme, host and port of an absolute URL; none when it cannot be parsed.
+std::optional<TOrigin> OriginOf(const std::string& AURL)
+{
+    std::unique_ptr<CURLU, TUrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, AURL.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return std::nullopt;
+    TOrigin origin;
+    origin.Scheme = UrlPart(url.get(), CURLUPART_SCHEME);
+    for (char& c : origin.Scheme)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    origin.Host = UrlPart(url.get(), CURLUPART_HOST);
+    std::string port = UrlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    origin.Port = port.empty() ? 0 : std::strtol(port.c_str(), nullptr, 10);
+    return origin;
+}
+
+bool IsHttpScheme(const std::string& scheme)
+{
+    return scheme == "http" || scheme == "https";
+}
+
+bool IsRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+struct TSlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* reader)
+{
+    size_t bytes = size * count;
+    return static_cast<THtResponseReader*>(reader)->BodyData(std::string_view(data, bytes)) ? bytes : 0;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* reader)
+{
+    size_t bytes = size * count;
+    return static_cast<THtResponseReader*>(reader)->HeaderLine(std::string_view(data, bytes)) ? bytes : 0;
+}
+
+} // namespace
+
+THtInetClient::THtInetClient()
+{
+    CURLSH* session = THtInetSession::Handle();
+    FCurl = curl_easy_init();
+    if (!FCurl)
+        throw EHtInetException("Cannot create an HTTP connection handle");
+    (void)session;
+}
+
+THtInetClient::~THtInetClient()
+{
+    curl_easy_cleanup(FCurl);
+}
+
+UString THtInetClient::Get(const UString& AURL)
+{
+    FResponseContentType.clear();
+    DoRequest(AURL, TVerb::Get, {});
+    return ReadResponseText();
+}
+
+TBytes THtInetClient::GetBytes(const UString& AURL)
+{
+    if (AURL.size() > kMaxBytesURLLength)
+        return {};
+    DoRequest(AURL, TVerb::Get, {});
+    const std::string& body = FResponse.Body();
+    TBytes result(body.begin(), body.end());
+    FResponse.Reset();
+    return result;
+}
+
+UString THtInetClient::Post(const UString& AURL, const std::string& Query, const UString& AContentType)
+{
+    FContentType = AContentType.empty() ? UString(u"text/html; charset=utf-8") : AContentType;
+    DoRequest(AURL, TVerb::Post, Query);
+    return ReadResponseText();
+}
+
+UString THtInetClient::Delete(const UString& AURL, const std::string& Query, const UString& AContentType)
+{
+    FContentType = AContentType.empty() ? UString(u"text/html; charset=utf-8") : AContentType;
+    DoRequest(AURL, TVerb::Delete, Query);
+    return ReadResponseText();
+}
+
+void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody)
+{
+    std::string url = ToUTF8(AURL);
+    std::optional<TOrigin> requested = OriginOf(url);
+    if (!requested)
+        throw EHtInetException("Invalid URL \"" + url + "\"");
+    if (!IsHttpScheme(requested->Scheme))
+        throw EHtInetException("Unsupported URL scheme \"" + requested->Scheme + "\" in \"" + url + "\"");
+
+    TOrigin current = *requested;
+    TVerb verb = AVerb;
+    std::string body = ABody;
+    for (int32_t redirects = 0;; ++redirects) {
+        // Credentials go only where they were meant to go, and only encrypted.
+        bool credentials = !FPassword.empty() && current.Scheme == "https" && current == *requested;
+        PerformOnce(url, verb, body, credentials);
+
+        long status = 0;
+        curl_easy_getinfo(FCurl, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(FCurl, CURLINFO_REDIRECT_URL, &location);
+        if (!IsRedirect(status) || !location)
+            return;
+
+        std::string target = location;
+        if (redirects >= FMaxRedirects)
+            throw EHtInetException("Too many redirects (more than " + std::to_string(FMaxRedirects) + ") from \"" + ToUTF8(AURL) + "\"");
+        std::optional<TOrigin> next = OriginOf(target);
+        if (!next || !IsHttpScheme(next->Scheme))
+            throw EHtInetException("Redirect to \"" + target + "\" refused: only http and https are followed");
+        if (current.Scheme == "https" && next->Scheme == "http")
+            throw EHtInetException("Redirect from https to http refused: \"" + target + "\"");
+        // As browsers do: 303, and 301/302 after a POST, continue with a GET.
+        if (status == 303 || ((status == 301 || status == 302) && verb == TVerb::Post)) {
+            verb = TVerb::Get;
+            body.clear();
+        }
+        url = std::move(target);
+        current = *next;
+    }
+}
+
+void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody, bool ASendCredentials)
+{
+    // A reset keeps the open connection and the session, and drops every
+    // option of the previous request.
+    curl_easy_reset(FCurl);
+    FResponse.Reset();
+    FErrorBuffer[0] = 0;
+
+    CURL* h = FCurl;
+    curl_easy_setopt(h, CURLOPT_SHARE, THtInetSession::Handle());
+    curl_easy_setopt(h, CURLOPT_URL, AURL.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, FErrorBuffer);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+
+    // TLS: verified peer and host name, TLS 1.2 or later.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!FCAFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, FCAFile.c_str());
+    if (!FClientCertificateFile.empty()) {
+        curl_easy_setopt(h, CURLOPT_SSLCERT, FClientCertificateFile.c_str());
+        curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, "PEM");
+        if (!FClientKeyFile.empty())
+            curl_easy_setopt(h, CURLOPT_SSLKEY, FClientKeyFile.c_str());
+    }
+
+    if (FConnectTimeOut > 0)
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeOut));
+    if (FTimeOut > 0) {
+        // Less than one byte a second for that long: the peer has gone quiet.
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (FTimeOut + 999) / 1000)));
+    }
+
+    switch (AVerb) {
+    case TVerb::Get:
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        break;
+    case TVerb::Post:
+    case TVerb::Delete:
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, ABody.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ABody.size()));
+        if (AVerb == TVerb::Delete)
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "DELETE");
+        break;
+    }
+
+    // The header lines, in this order, after the Host line.
+    std::unique_ptr<curl_slist, TSlistDeleter> headers;
+    auto add = [&headers](const std::string& line) {
+        curl_slist* list = curl_slist_append(headers.get(), line.c_str());
+        if (!list)
+            throw EHtInetException("Out of memory building the request headers");
+        (void)headers.release();
+        headers.reset(list);
+    };
+    if (ASendCredentials)
+        add("Authorization: Basic " + ToUTF8(Base64EncodeText(FUser + u":" + FPassword, TBase64Lines::Unbroken)));
+    if (!FReferer.empty())
+        add("Referer: " + ToUTF8(FReferer));
+    if (!FContentType.empty())
+        add("Content-Type: " + ToUTF8(FContentType));
+    if (!ABody.empty())
+        add("Content-Length: " + std::to_string(ABody.size()));
+    add("User-Agent: Mozilla/5.0");
+    add("Connection: keep-alive");
+    // Lines libcurl would add on its own: none of them.
+    add("Accept:");
+    add("Expect:");
+    if (ABody.empty())
+        add("Content-Length:");
+    if (FContentType.empty())
+        add("Content-Type:");
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &FResponse);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &FResponse);
+
+    CURLcode rc = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    if (rc != CURLE_OK)
+        RaiseTransferError(rc, AURL);
+}
+
+void THtInetClient::RaiseTransferError(int ACode, const std::string& AURL)
+{
+    std::string message;
+    if (FResponse.OverLimit())
+        message = "Response exceeds the size limit of " + std::to_string(FResponse.MaxSize()) + " bytes";
+    else
+        message = FErrorBuffer[0] ? std::string(FErrorBuffer) : curl_easy_strerror(CURLcode(ACode));
+    FResponse.Reset();
+    throw EHtInetException(message + " (curl error " + std::to_string(ACode) + ", \"" + AURL + "\")");
+}
+
+UString THtInetClient::ReadResponseText()
+{
+    std::string charset;
+    if (FResponse.HasContentType()) {
+        FResponseContentType = FromUTF8(FResponse.ContentType());
+        charset = CharsetOf(FResponse.ContentType());
+    }
+    UString text = DecodeResponseText(FResponse.Body(), charset);
+    FResponseCode = uint32_t(FResponse.StatusCode());
+    FResponse.Reset();
+    if (FResponseCode == 401)
+        throw EHtInetException(u"401: " + text.substr(0, kMaxErrorBodyLength));
+    return text;
+}
+
+} // namespace qb

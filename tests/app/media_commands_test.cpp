@@ -1,0 +1,135 @@
+// The gif and fetch subcommands, end to end: files written, lines printed,
+// exit codes.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "../net/local_server.h"
+#include "app/cli.h"
+#include "graphics/gif_image.h"
+
+using namespace qb;
+using testing::HasSubstr;
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(std::vector<std::string> args)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    int code = app::RunCommandLine(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/qb-app-test-XXXXXX";
+        FPath = mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(FPath); }
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+std::string GifFile(const char* name)
+{
+    return std::string(QB_TEST_DATA_DIR) + "/graphics/" + name;
+}
+
+// The PNG's pixels as 0xAARRGGBB.
+std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    width = int(image.width);
+    height = int(image.height);
+    return pixels;
+}
+
+TEST(GifCommandTest, WritesEachComposedFrameAndListsDelays)
+{
+    TempDir dir;
+    std::string frames = dir.Path() + "/frames";
+    ToolRun run = RunTool({"gif", GifFile("animation.gif"), "--frames", frames});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("frame 2: delay 250 ms -> " + frames + "/frame-002.png\n"));
+    EXPECT_THAT(run.out, testing::EndsWith("frame 4: delay 500 ms -> " + frames + "/frame-004.png\nloop count: 4\n"));
+
+    THtGifImage image;
+    image.LoadfromFile(GifFile("animation.gif"));
+    for (int32_t k = 0; k < 5; ++k) {
+        image.SetFrameIndex(k);
+        int width = 0, height = 0;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%03d.png", int(k));
+        std::vector<uint32_t> written = ReadPng(frames + name, width, height);
+        EXPECT_EQ(width, 40);
+        EXPECT_EQ(height, 30);
+        // Fully transparent pixels may lose their colour in a PNG; compare
+        // the visible ones exactly.
+        std::vector<uint32_t> expected = image.Bitmap()->ToArgbPixels().Pixels;
+        ASSERT_EQ(written.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i] >> 24 == 0xFF) {
+                ASSERT_EQ(written[i], expected[i]) << "frame " << k << " pixel " << i;
+            }
+        }
+    }
+}
+
+TEST(GifCommandTest, ErrorsAndUsage)
+{
+    EXPECT_EQ(RunTool({"gif"}).code, 2);
+    EXPECT_EQ(RunTool({"gif", "a.gif", "--frames"}).code, 2);
+    ToolRun missing = RunTool({"gif", "/nonexistent.gif"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.err, HasSubstr("Cannot open file"));
+    TempDir dir;
+    std::string bad = dir.Path() + "/bad.gif";
+    std::ofstream(bad) << "GIF89a";
+    EXPECT_EQ(RunTool({"gif", bad}).err, "Premature end of data\n");
+}
+
+TEST(FetchCommandTest, TextBytesAndFailures)
+{
+    test::TLocalServer server;
+    ToolRun text = RunTool({"fetch", server.Url("http", "/text?hex=c3a9&ct=text/plain%3Bcharset%3Dutf-8")});
+    EXPECT_EQ(text.code, 0);
+    EXPECT_EQ(text.out, "\u00E9");
+    EXPECT_EQ(text.err, "HTTP 200, text/plain;charset=utf-8\n");
+
+    TempDir dir;
+    std::string file = dir.Path() + "/bytes.bin";
+    ToolRun bytes = RunTool({"fetch", server.Url("https", "/bytes?n=300"), "-o", file, "--ca-file", server.CAFile()});
+    EXPECT_EQ(bytes.code, 0) << bytes.err;
+    EXPECT_EQ(std::filesystem::file_size(file), 300u);
+
+    ToolRun untrusted = RunTool({"fetch", server.Url("https", "/echo")});
+    EXPECT_EQ(untrusted.code, 1);
+    EXPECT_THAT(untrusted.err, HasSubstr("certificate"));
+    EXPECT_EQ(RunTool({"fetch", "-x", "http://127.0.0.1/"}).code, 2);
+}
+
+} // namespace
