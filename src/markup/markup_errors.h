@@ -10,8 +10,7 @@ namespace qb {
 QB_DECLARE_EXCEPTION(EHtmlParserException, EHtException);
 // An index outside a list of attributes or children.
 QB_DECLARE_EXCEPTION(ERangeError, EHtException);
-// Text that does not read as the number asked for.
-QB_DECLARE_EXCEPTION(EConvertError, EHtException);
+// Text that does not read as the number asked for raises EConvertError (core).
 // A reference-counted node list freed while still referenced.
 QB_DECLARE_EXCEPTION(EInvalidPointer, EHtException);
 // Editing the tree with a node that is not where the call expects it.
