@@ -3,6 +3,7 @@
 namespace qb::app {
 
 extern const TCommand FetchCommand;
+extern const TCommand GenerateCommand;
 extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand JsonCommand;
@@ -14,6 +15,7 @@ std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
         FetchCommand,
+        GenerateCommand,
         GifCommand,
         HtmlCommand,
         JsonCommand,
