@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/text_functions.h"
-#include "markup/html_escape.h"
 #include "markup/node.h"
 #include "templates/template_errors.h"
 #include "templates/template_tokenizer.h"
+#include "templates/value_escape.h"
 
 namespace qb {
 
@@ -101,54 +101,55 @@ UString THtTemplate::Render()
     THtNode* root = FindVariableNode(u".");
     Context.Context = root;
     SetVariable(u"context", root);
-    // Typical outputs fit one chunk; the chunk stays within what one
-    // allocation should take.
-    int64_t chunk = int64_t(TemplateSize) * 2;
-    chunk = chunk > 4094 ? std::min<int64_t>(chunk, 4 * 1024 * 1024) : 4096;
-    TFastString FS{int32_t(chunk)};
+    // The output is written once, into a string sized for it: twice the
+    // template, or what the last rendering wrote, so that the text is
+    // neither moved nor copied on the way.
+    UString out;
+    out.reserve(std::max<size_t>({size_t(TemplateSize) * 2, 4096, FLastOutputLength + FLastOutputLength / 16}));
     FSteps = 0;
-    RenderItems(FItems, FS);
-    return FS.AsString();
+    RenderItems(FItems, out);
+    FLastOutputLength = out.size();
+    return out;
 }
 
-void THtTemplate::RenderItems(const std::vector<THtTemplateItem>& Items, TFastString& FS)
+void THtTemplate::RenderItems(const std::vector<THtTemplateItem>& Items, UString& Out)
 {
     for (const THtTemplateItem& item : Items)
-        RenderItem(item, FS);
+        RenderItem(item, Out);
 }
 
-void THtTemplate::CheckOutput(const TFastString& FS)
+void THtTemplate::CheckOutput(const UString& Out)
 {
-    if (FS.TotalLength() > std::min(MaxOutputLength, kLargestOutput))
+    if (int64_t(Out.size()) > std::min(MaxOutputLength, kLargestOutput))
         throw EHtTemplate(u"Template output is longer than " + FromASCII(std::to_string(MaxOutputLength))
             + u" characters");
 }
 
-void THtTemplate::RenderItem(const THtTemplateItem& Item, TFastString& FS)
+void THtTemplate::RenderItem(const THtTemplateItem& Item, UString& Out)
 {
     if (++FSteps > MaxRenderSteps)
         throw EHtTemplate(u"Template rendering takes more than " + FromASCII(std::to_string(MaxRenderSteps))
             + u" steps");
     switch (Item.Kind) {
     case tiText:
-        FS.Add(Item.Name);
-        CheckOutput(FS);
+        Out += Item.Name;
+        CheckOutput(Out);
         break;
     case tiComment:
         break;
     case tiVariable:
-        RenderVariable(Item, FS);
+        RenderVariable(Item, Out);
         break;
     case tiSection:
         if (Item.func)
-            RenderFunctionSection(Item, FS);
+            RenderFunctionSection(Item, Out);
         else
-            RenderSection(Item, FS);
+            RenderSection(Item, Out);
         break;
     }
 }
 
-void THtTemplate::RenderVariable(const THtTemplateItem& Item, TFastString& FS)
+void THtTemplate::RenderVariable(const THtTemplateItem& Item, UString& Out)
 {
     UString scratch;
     UStringView value = LookupValue(Item.Value, scratch);
@@ -158,21 +159,22 @@ void THtTemplate::RenderVariable(const THtTemplateItem& Item, TFastString& FS)
         value = LookupValue(nested, nestedScratch);
     }
     if (Item.Escape)
-        AppendHtmlAttribute(FS, value);
+        AppendEscapedValue(Out, value);
     else
-        FS.Add(value);
-    CheckOutput(FS);
+        Out += value;
+    CheckOutput(Out);
 }
 
-void THtTemplate::RenderFunctionSection(const THtTemplateItem& Item, TFastString& FS)
+void THtTemplate::RenderFunctionSection(const THtTemplateItem& Item, UString& Out)
 {
-    TFastString body(4096);
+    UString body;
     RenderItems(Item.Items, body);
-    FS.Add(Item.func(*this, body.AsString()));
-    CheckOutput(FS);
+    CheckOutput(body);
+    Out += Item.func(*this, body);
+    CheckOutput(Out);
 }
 
-void THtTemplate::RenderSection(const THtTemplateItem& Item, TFastString& FS)
+void THtTemplate::RenderSection(const THtTemplateItem& Item, UString& Out)
 {
     const bool logical = !IgnoreLogicalSections;
     TSectionNodes nodes;
@@ -222,7 +224,7 @@ void THtTemplate::RenderSection(const THtTemplateItem& Item, TFastString& FS)
             Context.IndexVar = i;
             Context.Context = nodes.Item(i);
         }
-        RenderItems(Item.Items, FS);
+        RenderItems(Item.Items, Out);
     }
 }
 

@@ -28,7 +28,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/fast_string.h"
 #include "core/string_dictionary.h"
 #include "core/ustring.h"
 #include "markup/node_list.h"
@@ -101,12 +100,12 @@ private:
     class TContextGuard;
 
     void ParseTemplate(UStringView ATemplate);
-    void RenderItems(const std::vector<THtTemplateItem>& Items, TFastString& FS);
-    void RenderItem(const THtTemplateItem& Item, TFastString& FS);
-    void RenderVariable(const THtTemplateItem& Item, TFastString& FS);
-    void RenderFunctionSection(const THtTemplateItem& Item, TFastString& FS);
-    void RenderSection(const THtTemplateItem& Item, TFastString& FS);
-    void CheckOutput(const TFastString& FS);
+    void RenderItems(const std::vector<THtTemplateItem>& Items, UString& Out);
+    void RenderItem(const THtTemplateItem& Item, UString& Out);
+    void RenderVariable(const THtTemplateItem& Item, UString& Out);
+    void RenderFunctionSection(const THtTemplateItem& Item, UString& Out);
+    void RenderSection(const THtTemplateItem& Item, UString& Out);
+    void CheckOutput(const UString& Out);
 
     // The value of a compiled name: a view into the data or into Scratch,
     // valid until the next lookup that uses Scratch.
@@ -124,6 +123,8 @@ private:
     // Counts changes of Vars, so compiled names know when to look again.
     uint32_t FVarsVersion = 1;
     int64_t FSteps = 0;
+    // The length of the last output: the next one is usually as long.
+    size_t FLastOutputLength = 0;
 };
 
 } // namespace qb

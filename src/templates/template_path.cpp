@@ -59,6 +59,7 @@ THtValuePath CompileValuePath(UStringView Name)
         rest.remove_prefix(1);
     }
     path.Last.assign(rest);
+    path.LastIsPath = path.Last.find(u'/') != UString::npos;
     return path;
 }
 

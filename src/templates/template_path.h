@@ -45,10 +45,16 @@ struct THtValuePath {
     bool NumberFormat = false;
     UString Format;
 
+    // Last has a "/": the child is found along a path of tags.
+    bool LastIsPath = false;
+
     // The variable bound to Name, as looked up under VarsVersion.
     mutable uint32_t CachedVersion = 0;
     mutable THtNode* CachedVariable = nullptr;
     mutable bool CachedBound = false;
+    // Where Last was found among the attributes of the node read last:
+    // nodes of one list usually have the same attributes.
+    mutable int32_t CachedAttribute = -1;
 };
 
 THtValuePath CompileValuePath(UStringView Name);

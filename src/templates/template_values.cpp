@@ -41,6 +41,40 @@ UStringView NodeCode(THtNode* Node, UString& Scratch)
     return Scratch;
 }
 
+// The first child tagged Tag (a tag without "/").
+THtNode* ChildByTag(const THtNode* Node, UStringView Tag)
+{
+    const THtNodeList* children = Node->ChildNodeList();
+    if (!children)
+        return nullptr;
+    for (THtNode* child : *children) {
+        const UString& tag = child->Tag().Str();
+        if (tag.size() == Tag.size() && UStringView(tag) == Tag)
+            return child;
+    }
+    return nullptr;
+}
+
+// The value of the attribute Name of Node; Cached remembers where it was,
+// so that the next node of the same shape is answered without a search.
+UStringView AttributeValue(const THtNode* Node, UStringView Name, int32_t& Cached)
+{
+    const THtAttributes* attributes = Node->Attributes();
+    if (!attributes)
+        return {};
+    const std::vector<THtAttribute>& list = attributes->List;
+    size_t at = size_t(Cached);
+    // A hit counts only when the name is there once, as a search would find it.
+    if (Cached >= 0 && at < list.size() && list[at].Name == Name && (at == 0 || !(list[at - 1].Name == Name))
+        && (at + 1 == list.size() || !(list[at + 1].Name == Name)))
+        return list[at].Value;
+    int32_t index = attributes->Indexof(Name);
+    if (index < 0)
+        return {};
+    Cached = index;
+    return attributes->GetValue(index);
+}
+
 // A data packet's rows stand in for the packet.
 THtNode* RowsOf(THtNode* Node)
 {
@@ -122,10 +156,13 @@ UStringView THtTemplate::LookupPath(const THtValuePath& Path, UString& Scratch)
     if (last.empty())
         return {};
     UStringView value;
-    if (THtNode* child = current->NodebyName(last))
+    THtNode* child = Path.LastIsPath || Path.Indirect ? current->NodebyName(last) : ChildByTag(current, last);
+    if (child)
         value = NodeValue(child, Scratch);
-    else
+    else if (Path.Indirect)
         value = current->GetAttribute(last);
+    else
+        value = AttributeValue(current, last, Path.CachedAttribute);
     if (!Path.HasFormat)
         return value;
     UString formatted;

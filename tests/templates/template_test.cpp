@@ -106,6 +106,15 @@ TEST_F(TemplateTest, RendersEachCase)
         EXPECT_EQ(Render(c.Template), c.Expected) << ToUTF8(c.Template);
 }
 
+TEST_F(TemplateTest, NodesOfDifferentShapesInOneListEachFindTheirOwnValues)
+{
+    auto list = THtXMLNode::CreatefromJSON(
+        uR"({"l": [{"a": "1", "b": "2"}, {"b": "3"}, {"c": "x", "b": "4", "d": "y"}, {"a": "5"}, {"b": {"x": "6"}}]})");
+    THtTemplate T(u"{{#l}}[{{b}}{{b.x}}]{{/l}}");
+    T.SetVariable(u".", list.get());
+    EXPECT_EQ(T.Render(), u"[2][3][4][][6]");
+}
+
 TEST_F(TemplateTest, RenderingAgainRereadsTheRootAndGivesTheSameText)
 {
     THtTemplate T(u"{{#items}}{{name}}{{/items}}{{word}}");
