@@ -5,6 +5,7 @@
 #include "core/text_files.h"
 #include "core/text_functions.h"
 #include "markup/html_parser.h"
+#include "markup/implied_end.h"
 #include "markup/name_table.h"
 #include "markup/xml_node.h"
 #include "templates/data_adapter.h"
@@ -146,8 +147,11 @@ THtNodeClass THtReportDocument::GetElementClass(UStringView ATag, THtNode* ARoot
 {
     if (ARoot && ARoot != this)
         return ARoot->GetElementClass(ATag, nullptr);
+    // Other elements apply the parser's repair rules, so that the page is
+    // written out with the structure HTML gives it ("<p>a<p>b" is two
+    // paragraphs, not one inside the other).
     THtNodeClass registered = FindReportElementClass(ATag);
-    return registered ? registered : THtmlNode::Class();
+    return registered ? registered : THtRepairNode::Class();
 }
 
 UString THtReportDocument::ProcessTemplate(UStringView ATemplate)
@@ -160,8 +164,15 @@ UString THtReportDocument::ProcessTemplate(UStringView ATemplate)
     };
     expander.SetVariable(u".", FReportContext.get());
     expander.fOnGetVar = OnGetTemplateVar;
-    expander.IncludeFolder = TemplateFolder;
+    SetUp(expander);
     return expander.Render();
+}
+
+void THtReportDocument::SetUp(THtTemplate& Expander) const
+{
+    Expander.IncludeFolder = TemplateFolder;
+    Expander.MaxOutputLength = MaxOutputLength;
+    Expander.MaxRenderSteps = MaxRenderSteps;
 }
 
 UString THtReportDocument::Render()

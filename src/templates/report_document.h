@@ -65,7 +65,8 @@ public:
     // process-wide default adapter.
     THtSQLAdapter* GetAdapter(UStringView AdapterName);
 
-    // Report elements for their tags, THtmlNode for every other tag.
+    // Report elements for their tags, HTML nodes with the repair rules for
+    // every other tag.
     THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
 
     // Expands a template text with the document's variables, the report
@@ -98,6 +99,9 @@ public:
     // The folder whose files the template's "include" sections may read;
     // none: include gives an error text.
     UString TemplateFolder;
+    // The limits of every template the document expands (see THtTemplate).
+    int64_t MaxOutputLength = 64 * 1024 * 1024;
+    int64_t MaxRenderSteps = 64 * 1024 * 1024;
 
 private:
     struct TNamed {
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<THtXMLNode> LoadPacket(const THtNode& Object, THtNode* ParamSource);
     TObject* FindScriptObject(UStringView Name) const;
     void Own(TObject* AObject);
+    void SetUp(THtTemplate& Expander) const;
 
     UString fText;
     UString FName;

@@ -42,7 +42,7 @@ void THtReportDocument::ApplyParameters(std::span<const UString> ParamList)
         holder.SetAttribute(u"value", value);
         THtTemplate expander(param->GetAttribute(u"template"));
         expander.SetVariable(u".", &holder);
-        expander.IncludeFolder = TemplateFolder;
+        SetUp(expander);
         FReportContext->SetAttribute(name, expander.Render());
         FReportContext->SetAttribute(name + u"_value", value);
     }

@@ -33,6 +33,8 @@ std::unique_ptr<THtXMLNode> Feed()
 TEST(ReportDocumentTest, MarkupWithoutMarkersComesBackReserialized)
 {
     EXPECT_EQ(Render(u"<P CLASS=a>Hello <b>world</b></P>\r\n<hr>"), "<p class=\"a\">Hello <b>world</b></p>\r\n<hr/>");
+    // Written out with the structure HTML gives it.
+    EXPECT_EQ(Render(u"<ul><li>a<li>b</ul><p>x<p>y"), "<ul><li>a</li><li>b</li></ul><p>x</p><p>y</p>");
     EXPECT_EQ(Render(u""), "");
 }
 
