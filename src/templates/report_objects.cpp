@@ -119,6 +119,10 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
                 Value = TScriptValue::OfObject(variable);
                 return true;
             }
+            // "variable.attribute" reads from a registered tree.
+            size_t dot = lower.find(u'.');
+            if (THtNode* variable = dot == UString::npos ? nullptr : FindVariable(UStringView(lower).substr(0, dot)))
+                return ReadMember(variable, Name.substr(dot + 1), Value);
             UString upper = UpperASCII(Name);
             const UString& text = FReportContext->HasAttribute(upper) ? FReportContext->GetAttribute(upper)
                                                                       : FReportContext->GetAttribute(lower);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "markup/node.h"
-#include "markup/xml_node.h"
 #include "templates/script_expression.h"
 #include "templates/template_errors.h"
 
@@ -126,23 +125,7 @@ bool TScriptRun::Lookup(UStringView Name, TScriptValue& Value)
         Value = TScriptValue::OfObject(object);
         return true;
     }
-    auto* node = dynamic_cast<THtNode*>(object);
-    if (!node)
-        return false;
-    UStringView rest = Name.substr(dot + 1);
-    for (size_t next; (next = rest.find(u'.')) != UStringView::npos; rest.remove_prefix(next + 1)) {
-        node = node->NodebyName(rest.substr(0, next));
-        if (!node)
-            return false;
-    }
-    if (node->HasAttribute(rest)) {
-        Value = TScriptValue::OfText(node->GetAttribute(rest), true);
-    } else if (THtNode* child = node->NodebyName(rest)) {
-        Value = TScriptValue::OfObject(child);
-    } else {
-        Value = TScriptValue::OfText({}, true);
-    }
-    return true;
+    return ReadMember(object, Name.substr(dot + 1), Value);
 }
 
 } // namespace

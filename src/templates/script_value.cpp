@@ -45,6 +45,25 @@ TScriptValue TScriptValue::OfObject(TObject* AObject)
     return value;
 }
 
+bool ReadMember(TObject* Object, UStringView Path, TScriptValue& Value)
+{
+    auto* node = dynamic_cast<THtNode*>(Object);
+    if (!node)
+        return false;
+    for (size_t dot; (dot = Path.find(u'.')) != UStringView::npos; Path.remove_prefix(dot + 1)) {
+        node = node->NodebyName(Path.substr(0, dot));
+        if (!node)
+            return false;
+    }
+    if (node->HasAttribute(Path))
+        Value = TScriptValue::OfText(node->GetAttribute(Path), true);
+    else if (THtNode* child = node->NodebyName(Path))
+        Value = TScriptValue::OfObject(child);
+    else
+        Value = TScriptValue::OfText({}, true);
+    return true;
+}
+
 bool TryReadScriptNumber(UStringView Text, double& Value)
 {
     while (!Text.empty() && Text.front() <= u' ')

@@ -38,6 +38,11 @@ struct TScriptValue {
     bool IsNumeric() const;
 };
 
+// The value of Path ("attribute", or "child.attribute") on the node Object:
+// the attribute of that name, else the child of that tag, else empty text.
+// False when Object is no node or a child on the way is missing.
+bool ReadMember(TObject* Object, UStringView Path, TScriptValue& Value);
+
 // Reads text that is a decimal number and nothing else (blanks around it
 // allowed); false otherwise.
 bool TryReadScriptNumber(UStringView Text, double& Value);

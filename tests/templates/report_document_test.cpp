@@ -114,8 +114,9 @@ TEST(ReportDocumentTest, ReportObjectsAreComputedAndNeverWritten)
         u"<object name=\"next\" value=\"seven + 1\"></object>"
         u"<object name=\"label\" value=\"'<b>{{NEWS.status}}</b>'\"></object>"
         u"<object name=\"echo\" value=\"evil\"></object>"
+        u"<object name=\"state\" value=\"news.status + '!'\"></object>"
         u"</report-objects>"
-        u"<p>{{total}} {{next}} {{{label}}} {{{echo}}}</p>",
+        u"<p>{{total}} {{next}} {{{label}}} {{{echo}}} {{state}}</p>",
         [](THtReportDocument& D) {
             D.RegisterVariable(u"NEWS", Feed());
             D.RegisterVariable(u"Seven", std::make_unique<THtXMLNode>(u"<n>7</n>"));
@@ -124,7 +125,7 @@ TEST(ReportDocumentTest, ReportObjectsAreComputedAndNeverWritten)
         });
     // The marker of the expression's own text is expanded; the one that
     // came from data is not.
-    EXPECT_EQ(html, "<p>42 8 <b>ok</b> {{NEWS.status}}</p>");
+    EXPECT_EQ(html, "<p>42 8 <b>ok</b> {{NEWS.status}} ok!</p>");
 }
 
 TEST(ReportDocumentTest, RequiredParametersStopTheReportUnlessSilent)
