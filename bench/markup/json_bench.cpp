@@ -1,8 +1,9 @@
 // JSON text to a tree: the data-node reader against nlohmann::json and the
 // RapidJSON DOM, on the standard JSON benchmark files and the demo's feed.
-// Every run starts from the file's UTF-8 bytes and ends with the tree freed;
-// ours includes decoding the bytes to UTF-16. A peer that is not installed
-// is left out.
+// Every run starts from the file's UTF-8 bytes and ends with the tree freed.
+// "quillboard" reads the bytes directly; "quillboard_utf16" reads text that
+// was decoded to UTF-16 before the clock started (the demo's path, whose
+// text comes from an editor). A peer that is not installed is left out.
 
 #include <fstream>
 #include <iterator>
@@ -43,7 +44,17 @@ std::string ReadFile(const std::string& path)
 void Quillboard(benchmark::State& state, const std::string& bytes)
 {
     for (auto _ : state) {
-        std::unique_ptr<qb::THtXMLNode> root = qb::THtXMLNode::CreatefromJSON(qb::FromUTF8(bytes));
+        std::unique_ptr<qb::THtXMLNode> root = qb::THtXMLNode::CreatefromJSON(std::string_view(bytes));
+        benchmark::DoNotOptimize(root.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void QuillboardUTF16(benchmark::State& state, const std::string& bytes)
+{
+    qb::UString text = qb::FromUTF8(bytes);
+    for (auto _ : state) {
+        std::unique_ptr<qb::THtXMLNode> root = qb::THtXMLNode::CreatefromJSON(qb::UStringView(text));
         benchmark::DoNotOptimize(root.get());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
@@ -92,6 +103,8 @@ const bool kRegistered = [] {
         std::string name = input.Name;
         benchmark::RegisterBenchmark(("JsonToTree/" + name + "/quillboard").c_str(),
             [&bytes](benchmark::State& state) { Quillboard(state, bytes); });
+        benchmark::RegisterBenchmark(("JsonToTree/" + name + "/quillboard_utf16").c_str(),
+            [&bytes](benchmark::State& state) { QuillboardUTF16(state, bytes); });
 #ifdef QB_HAVE_NLOHMANN_JSON
         benchmark::RegisterBenchmark(("JsonToTree/" + name + "/nlohmann").c_str(),
             [&bytes](benchmark::State& state) { Nlohmann(state, bytes); });

@@ -35,13 +35,13 @@ std::string ReadCommandInput(const TCommandContext& context, const std::string& 
     return ReadAll(file);
 }
 
-UString DecodeJSONBytes(std::string_view bytes)
+std::unique_ptr<THtXMLNode> ReadJSONBytes(std::string_view bytes)
 {
     if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF"))
-        return DecodeXMLBytes(bytes, heDefault).Text;
+        return THtXMLNode::CreatefromJSON(UStringView(DecodeXMLBytes(bytes, heDefault).Text));
     if (StartsWith(bytes, "\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    return FromUTF8(bytes);
+    return THtXMLNode::CreatefromJSON(bytes);
 }
 
 std::unique_ptr<THtXMLNode> ReadXMLBytes(std::string_view bytes)
@@ -59,13 +59,12 @@ std::unique_ptr<THtXMLNode> ReadDataBytes(std::string_view bytes)
     if (i < bytes.size() && bytes[i] == '<')
         return ReadXMLBytes(bytes);
     if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
-        UString text = DecodeJSONBytes(bytes);
+        UString text = DecodeXMLBytes(bytes, heDefault).Text;
         size_t j = text.find_first_not_of(u" \t\r\n");
         if (j != UString::npos && text[j] == u'<')
             return ReadXMLBytes(bytes);
-        return THtXMLNode::CreatefromJSON(text);
     }
-    return THtXMLNode::CreatefromJSON(DecodeJSONBytes(bytes));
+    return ReadJSONBytes(bytes);
 }
 
 void WriteLine(std::ostream& out, UStringView text)

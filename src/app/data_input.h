@@ -14,9 +14,9 @@ namespace qb::app {
 // The bytes of FILE, or of standard input for "-" or no file.
 std::string ReadCommandInput(const TCommandContext& context, const std::string& source);
 
-// JSON bytes as text: UTF-8, or UTF-16 after its byte-order mark; a UTF-8
-// byte-order mark is dropped.
-UString DecodeJSONBytes(std::string_view bytes);
+// JSON bytes read into data nodes: UTF-8, or UTF-16 after its byte-order
+// mark; a UTF-8 byte-order mark is dropped.
+std::unique_ptr<THtXMLNode> ReadJSONBytes(std::string_view bytes);
 
 // XML bytes read into data nodes: a byte-order mark decides the encoding;
 // without one, bytes that are valid UTF-8 are read as UTF-8 and others as

@@ -5,6 +5,8 @@
 // two editors; the generate command calls it with files or the built-in
 // samples.
 
+#include <string_view>
+
 #include "core/ustring.h"
 
 namespace qb::app {
@@ -22,5 +24,8 @@ struct TGenerateOptions {
 // reader's (EHtJSONParserException "JSON is empty" and the like), the
 // template engine's and the report's.
 UString GenerateHtml(UStringView TemplateText, UStringView JSONText, const TGenerateOptions& Options = {});
+// The same with the feed as the bytes of a file: UTF-8, or UTF-16 after
+// its byte-order mark.
+UString GenerateHtmlFromBytes(UStringView TemplateText, std::string_view JSONBytes, const TGenerateOptions& Options = {});
 
 } // namespace qb::app

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "core/char_classes.h"
 #include "core/exception.h"
 #include "core/text_functions.h"
 
 namespace qb {
 
 namespace {
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 UStringView AutomaticMask(UStringView value)
 {
@@ -102,7 +98,7 @@ private:
     // The number in the next count characters of the value, blanks trimmed.
     int32_t Number(size_t count);
     // One digit, or two when a second digit follows.
-    int32_t FlexibleNumber() { return Number(Pos + 1 < Value.size() && IsDigit(Value[Pos + 1]) ? 2 : 1); }
+    int32_t FlexibleNumber() { return Number(Pos + 1 < Value.size() && IsDigitChar(Value[Pos + 1]) ? 2 : 1); }
     size_t MaskRun(size_t at) const;
 
     UStringView Value, Mask;
@@ -121,7 +117,7 @@ int32_t MaskReader::Number(size_t count)
         Fail();
     int32_t n = 0;
     for (char16_t c : field) {
-        if (!IsDigit(c))
+        if (!IsDigitChar(c))
             Fail();
         n = n * 10 + (c - u'0');
     }

@@ -2,29 +2,10 @@
 
 #include <cmath>
 
+#include "core/char_classes.h"
 #include "core/decimal.h"
 
 namespace qb {
-
-namespace {
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int HexDigitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 double StrToFloatStrict(UStringView s)
 {
@@ -41,7 +22,7 @@ double StrToFloatStrict(UStringView s)
     }
     const size_t digitsStart = i;
     uint64_t whole = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i) {
+    for (; i < s.size() && IsDigitChar(s[i]); ++i) {
         whole = whole * 10 + uint64_t(s[i] - u'0');
         // Past the range the reader works in, the text is not read at all
         // rather than read as a wrapped, wrong number.
@@ -53,7 +34,7 @@ double StrToFloatStrict(UStringView s)
     double scale = 1;
     if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
         int taken = 0;
-        for (++i; i < s.size() && IsDigit(s[i]); ++i) {
+        for (++i; i < s.size() && IsDigitChar(s[i]); ++i) {
             anyDigit = true;
             if (taken == 8)
                 continue;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/char_classes.h"
 #include "core/text_functions.h"
 
 namespace qb {
@@ -32,17 +33,6 @@ size_t SchemeLength(UStringView url)
             return 0;
     }
     return 0;
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 // The scheme and authority of base: up to the first "/" after "http://" or
@@ -139,8 +129,8 @@ UString URLDecode(UStringView s)
         } else if (c == u'%' && i + 1 < s.size() && s[i + 1] == u'%') {
             bytes.push_back('%');
             i += 2;
-        } else if (c == u'%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-            bytes.push_back(char(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+        } else if (c == u'%' && i + 2 < s.size() && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+            bytes.push_back(char(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2])));
             i += 3;
         } else if (c < 0x80) {
             bytes.push_back(char(c));

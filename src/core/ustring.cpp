@@ -1,5 +1,8 @@
 #include "core/ustring.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qb {
 
 namespace {
@@ -59,13 +62,28 @@ size_t ReadSequence(std::string_view s, size_t i, char32_t& cp, bool& valid)
 
 UString FromUTF8(std::string_view s)
 {
-    UString out;
-    out.reserve(s.size());
+    // Never more code units than bytes: write into a buffer of that size,
+    // copying runs of ASCII eight bytes at a time.
+    UString out(s.size(), u'\0');
+    char16_t* o = out.data();
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char b0 = static_cast<unsigned char>(s[i]);
+        while (i + 8 <= s.size()) {
+            uint64_t word;
+            std::memcpy(&word, b + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = char16_t(b[i + k]);
+            o += 8;
+            i += 8;
+        }
+        if (i >= s.size())
+            break;
+        unsigned char b0 = b[i];
         if (b0 < 0x80) {
-            out.push_back(b0);
+            *o++ = b0;
             ++i;
             continue;
         }
@@ -73,19 +91,20 @@ UString FromUTF8(std::string_view s)
         bool valid;
         size_t n = ReadSequence(s, i, cp, valid);
         if (!valid) {
-            out.push_back(kReplacement);
+            *o++ = kReplacement;
             i += n;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+            *o++ = char16_t(0xD800 + (cp >> 10));
+            *o++ = char16_t(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(char16_t(cp));
+            *o++ = char16_t(cp);
         }
         i += n;
     }
+    out.resize(size_t(o - out.data()));
     return out;
 }
 

@@ -36,7 +36,7 @@ const THtAttribute& THtAttributes::Item(int32_t Index) const
 
 // First characters first: most names differ there, and only equal ones pay
 // for the whole comparison.
-int THtAttributes::Compare(UStringView a, UStringView b) const
+int THtAttributes::CompareNames(UStringView a, UStringView b) const
 {
     char16_t ca = a.empty() ? 0 : a[0];
     char16_t cb = b.empty() ? 0 : b[0];
@@ -66,7 +66,7 @@ bool THtAttributes::Find(UStringView AttrName, int32_t& Index) const
     int32_t lo = 0, hi = Count() - 1;
     while (lo <= hi) {
         int32_t mid = (lo + hi) / 2;
-        int c = Compare(List[size_t(mid)].Name.View(), AttrName);
+        int c = CompareNames(List[size_t(mid)].Name.View(), AttrName);
         if (c < 0) {
             lo = mid + 1;
         } else if (c > 0) {

@@ -10,6 +10,7 @@
 #include "core/fast_string.h"
 #include "core/object.h"
 #include "core/ustring.h"
+#include "markup/node_pool.h"
 #include "markup/name.h"
 
 namespace qb {
@@ -21,6 +22,8 @@ struct THtAttribute {
 
 class THtAttributes : public TObject {
 public:
+    QB_NODE_POOL_ALLOCATED
+
     explicit THtAttributes(bool ACaseSensitive = false)
         : CaseSensitive(ACaseSensitive)
     {
@@ -65,11 +68,12 @@ public:
     bool AddFirst(THtName Name, UString&& Value);
     // For the parser: replaces or inserts a name already in its final case.
     void Put(THtName Name, UString&& Value);
+    // The order of the list: negative when a sorts before b, 0 for the same name.
+    int CompareNames(UStringView a, UStringView b) const;
 
 private:
     THtAttribute& Item(int32_t Index);
     const THtAttribute& Item(int32_t Index) const;
-    int Compare(UStringView a, UStringView b) const;
     THtName StoredName(UStringView Name) const;
 };
 

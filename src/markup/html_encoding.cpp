@@ -1,6 +1,12 @@
 #include "markup/html_encoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <fstream>
 #include <iconv.h>
 #include <string>
@@ -34,6 +40,10 @@ bool IsUTF8Text(std::string_view Bytes, bool SampleCut)
         bool cut;
         if (c < 0x80) {
             ++i;
+            // Runs of ASCII, eight bytes at a time.
+            uint64_t word;
+            while (i + 8 <= n && (std::memcpy(&word, b + i, 8), (word & 0x8080808080808080ull) == 0))
+                i += 8;
         } else if (c == 0xC0 || c == 0xC1) {
             return false;
         } else if (c >= 0xC2 && c <= 0xDF) {
@@ -107,23 +117,29 @@ THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
         return heUTF16;
     if (IsUTF8Text(head, cut))
         return heUTF8;
-    std::string lower(head);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    size_t at = lower.find("charset");
-    if (at == std::string::npos)
+    auto lowerAt = [&](size_t i) { return char(head[i] >= 'A' && head[i] <= 'Z' ? head[i] + 32 : head[i]); };
+    size_t at = std::string_view::npos;
+    for (size_t i = 0; i + 7 <= head.size(); ++i) {
+        size_t k = 0;
+        while (k < 7 && lowerAt(i + k) == "charset"[k])
+            ++k;
+        if (k == 7) {
+            at = i;
+            break;
+        }
+    }
+    if (at == std::string_view::npos)
         return heDefault;
-    size_t eq = lower.find('=', at);
-    if (eq == std::string::npos)
+    size_t eq = head.find('=', at);
+    if (eq == std::string_view::npos)
         return heDefault;
     size_t start = eq + 1;
-    while (start < lower.size() && (lower[start] == ' ' || lower[start] == '"'))
+    while (start < head.size() && (head[start] == ' ' || head[start] == '"'))
         ++start;
     size_t end = start;
-    while (end < lower.size() && lower[end] != '\0' && lower[end] != '"' && lower[end] != '>')
+    while (end < head.size() && head[end] != '\0' && head[end] != '"' && head[end] != '>')
         ++end;
-    UString name = DecodeAnsi(std::string_view(lower).substr(start, end - start));
+    UString name = DecodeAnsi(head.substr(start, end - start));
     ACodePage = CharsettoCodepage(name);
     return heDefault;
 }
@@ -184,6 +200,46 @@ private:
     iconv_t FHandle;
 };
 
+using TByteTable = std::array<char16_t, 256>;
+
+// The characters of a code page with one byte per character, made once per
+// code page through iconv, so decoding is a lookup per byte; none for code
+// pages with longer sequences (or unknown ones).
+const TByteTable* SingleByteTable(uint32_t CodePage)
+{
+    static std::mutex lock;
+    static std::map<uint32_t, std::unique_ptr<TByteTable>>* tables = new std::map<uint32_t, std::unique_ptr<TByteTable>>;
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = tables->find(CodePage);
+    if (found != tables->end())
+        return found->second.get();
+    std::unique_ptr<TByteTable> table;
+    TIconv conv("UTF-16LE", IconvName(CodePage));
+    if (conv.Valid()) {
+        table = std::make_unique<TByteTable>();
+        for (int b = 0; b < 256 && table; ++b) {
+            char in = char(b);
+            char* inPtr = &in;
+            size_t inLeft = 1;
+            char16_t out[4];
+            char* outPtr = reinterpret_cast<char*>(out);
+            size_t outLeft = sizeof out;
+            iconv(conv.Handle(), nullptr, nullptr, nullptr, nullptr);
+            size_t result = iconv(conv.Handle(), &inPtr, &inLeft, &outPtr, &outLeft);
+            size_t units = (sizeof out - outLeft) / 2;
+            if (result != size_t(-1) && units == 1)
+                (*table)[size_t(b)] = out[0];
+            else if (result == size_t(-1) && errno == EILSEQ)
+                (*table)[size_t(b)] = 0xFFFD;
+            else
+                table.reset(); // a lead byte of a longer sequence
+        }
+    }
+    const TByteTable* result = table.get();
+    (*tables)[CodePage] = std::move(table);
+    return result;
+}
+
 } // namespace
 
 UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage)
@@ -192,6 +248,12 @@ UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage)
         return DecodeAnsi(Bytes);
     if (CodePage == 65001)
         return FromUTF8(Bytes);
+    if (const TByteTable* table = SingleByteTable(CodePage)) {
+        UString out(Bytes.size(), u'\0');
+        for (size_t i = 0; i < Bytes.size(); ++i)
+            out[i] = (*table)[uint8_t(Bytes[i])];
+        return out;
+    }
     TIconv conv("UTF-16LE", IconvName(CodePage));
     if (!conv.Valid())
         return DecodeAnsi(Bytes);
@@ -247,11 +309,34 @@ std::string EncodeCodepage(UStringView Text, uint32_t CodePage)
     return out;
 }
 
+namespace {
+
+bool IsAscii(std::string_view bytes)
+{
+    size_t i = 0;
+    uint64_t word;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (uint8_t(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 THtmlText DecodeHtmlBytes(std::string_view Bytes)
 {
     THtmlText result;
     uint32_t codepage;
     THtmlEncoding encoding = DetectEncoding(Bytes, codepage);
+    // A head of plain ASCII says nothing: with all the bytes at hand, the
+    // rest decides whether they are UTF-8.
+    if (encoding == heDefault && Bytes.size() > 4096 && IsUTF8Text(Bytes))
+        encoding = heUTF8;
     switch (encoding) {
     case heUTF8:
         if (Bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -266,7 +351,8 @@ THtmlText DecodeHtmlBytes(std::string_view Bytes)
         result.Encoding = heUTF16;
         break;
     default:
-        result.Text = DecodeCodepage(Bytes, codepage);
+        // Plain ASCII reads the same in every code page this handles.
+        result.Text = codepage == 0 && IsAscii(Bytes) ? FromUTF8(Bytes) : DecodeCodepage(Bytes, codepage);
         if (codepage != 0) {
             result.Encoding = heANSI;
             result.Codepage = codepage;

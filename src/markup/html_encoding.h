@@ -38,8 +38,9 @@ std::string EncodeCodepage(UStringView Text, uint32_t CodePage);
 // UTF-16 little-endian bytes (an odd last byte is dropped).
 UString DecodeUTF16LE(std::string_view Bytes);
 
-// HTML bytes as text, decoded as the detection says; the byte-order mark is
-// dropped. Encoding and Codepage are what a parser of the text starts with.
+// HTML bytes as text, decoded as the detection says (bytes past the first
+// 4096 that are UTF-8 count too); the byte-order mark is dropped. Encoding
+// and Codepage are what a parser of the text starts with.
 struct THtmlText {
     UString Text;
     THtmlEncoding Encoding = heDefault;

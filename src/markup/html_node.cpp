@@ -116,17 +116,15 @@ UString THtmlNode::FormattedHTML(int32_t Spaces)
 void THtmlNode::SetInnerHTML(UStringView s)
 {
     ClearChildren();
+    // The text is parsed into a div that takes no tag from it, so an end
+    // tag in the text cannot end the parse early.
     auto* div = static_cast<THtmlNode*>(AddChild(GetElementClass(u"div", nullptr)));
     div->SetTag(u"div");
     div->TagType = htIdent;
-    UString text;
-    text.reserve(s.size() + 11);
-    text.append(u"<div>").append(s).append(u"</div>");
-    THtmlParser HP(std::move(text), false);
+    THtmlParser HP{UString(s), false};
     HP.Root = div;
     HP.GlobalRoot = static_cast<THtmlNode*>(Root());
-    if (HP.NextItem())
-        div->InternalParse(HP);
+    div->InternalParse(HP);
     div->MoveChildrentoParent(false);
     DeleteChild(div);
 }

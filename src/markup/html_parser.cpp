@@ -1,5 +1,6 @@
 #include "markup/html_parser.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/ansi_codepage.h"
@@ -41,10 +42,21 @@ bool EqualsIgnoringCase(UStringView a, UStringView b)
 // that the bytes it was decoded from can be recovered.
 bool IsAnsiText(UStringView text)
 {
-    for (char16_t c : text)
-        if (c >= 0x80 && c != u'?' && EncodeAnsi(UStringView(&c, 1)) == "?")
+    for (char16_t c : text) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            continue;
+        if (EncodeAnsi(UStringView(&c, 1)) == "?")
             return false;
+    }
     return true;
+}
+
+bool HasNonAscii(UStringView text)
+{
+    for (char16_t c : text)
+        if (c >= 0x80)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -213,21 +225,69 @@ bool THtmlParser::NextItem()
     }
 }
 
-void THtmlParser::AddAttribute(UStringView Name, bool, UString&& Value, bool HasValue)
+void THtmlParser::AddAttribute(UStringView Name, UString&& Value, bool HasValue)
 {
-    if (!Attributes)
-        Attributes = std::make_unique<THtAttributes>(CaseSensitive);
-    THtName name = AttributeName(Name);
-    if (HasValue) {
-        Attributes->AddFirst(std::move(name), std::move(Value)); // the first occurrence wins
-    } else {
-        // A bare attribute's value is its name.
-        UString value(name.View());
-        Attributes->Put(std::move(name), std::move(value));
-    }
+    FPending.push_back({AttributeName(Name), std::move(Value), HasValue});
 }
 
 bool THtmlParser::ReadAttributes()
+{
+    FPending.clear();
+    if (!ReadAttributeTokens())
+        return false;
+    FinishAttributes();
+    return true;
+}
+
+// Files the attributes of the tag: of a name given with a value the first
+// occurrence wins, while a bare name (its value being the name) replaces an
+// earlier value. A tag with many attributes is sorted once rather than
+// inserted into one by one.
+void THtmlParser::FinishAttributes()
+{
+    if (FPending.empty())
+        return;
+    if (!Attributes) {
+        Attributes = std::make_unique<THtAttributes>(CaseSensitive);
+        Attributes->List.reserve(4);
+    }
+    THtAttributes& attributes = *Attributes;
+    if (FPending.size() <= 8) {
+        for (TPendingAttribute& a : FPending) {
+            if (a.HasValue) {
+                attributes.AddFirst(std::move(a.Name), std::move(a.Value));
+            } else {
+                UString value(a.Name.View());
+                attributes.Put(std::move(a.Name), std::move(value));
+            }
+        }
+        FPending.clear();
+        return;
+    }
+    std::stable_sort(FPending.begin(), FPending.end(), [&](const TPendingAttribute& x, const TPendingAttribute& y) {
+        return attributes.CompareNames(x.Name.View(), y.Name.View()) < 0;
+    });
+    attributes.List.reserve(FPending.size());
+    for (size_t i = 0; i < FPending.size();) {
+        size_t j = i;
+        bool present = false;
+        UString value;
+        for (; j < FPending.size() && attributes.CompareNames(FPending[i].Name.View(), FPending[j].Name.View()) == 0; ++j) {
+            if (!FPending[j].HasValue) {
+                value.assign(FPending[j].Name.View());
+                present = true;
+            } else if (!present) {
+                value = std::move(FPending[j].Value);
+                present = true;
+            }
+        }
+        attributes.List.push_back({std::move(FPending[i].Name), std::move(value)});
+        i = j;
+    }
+    FPending.clear();
+}
+
+bool THtmlParser::ReadAttributeTokens()
 {
     THTMLTokenizer& tk = *Tokenizer;
     const THTMLToken& token = tk.Token;
@@ -249,7 +309,7 @@ bool THtmlParser::ReadAttributes()
             if (!more)
                 return false;
             if (token.CType != htEq) {
-                AddAttribute(name, false, UString(), false);
+                AddAttribute(name, UString(), false);
                 again = true;
                 break;
             }
@@ -258,7 +318,7 @@ bool THtmlParser::ReadAttributes()
             if (XMLMode && token.CType != htString)
                 ValueExpected(name, token);
             if (token.CType == htTagClose) {
-                AddAttribute(name, false, UString(u"/"), true);
+                AddAttribute(name, UString(u"/"), true);
                 break;
             }
             while (IsSkippable(token.CType))
@@ -289,7 +349,7 @@ bool THtmlParser::ReadAttributes()
                         value += token.Name;
                 }
             }
-            AddAttribute(name, true, std::move(value), true);
+            AddAttribute(name, std::move(value), true);
             value = UString();
             break;
         }
@@ -365,7 +425,7 @@ void THtmlParser::CheckMetaEncoding()
         return;
     TStringParser& sp = Tokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
-    if (codepage != 1252 && IsAnsiText(rest)) {
+    if (codepage != 1252 && HasNonAscii(rest) && IsAnsiText(rest)) {
         Redecode(EncodeAnsi(rest), heANSI, codepage);
         RedecodeTree(heANSI, codepage);
     }
@@ -379,8 +439,9 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, uint32_t)
         return;
     TStringParser& sp = Tokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
-    // Only text that came from bytes in the ANSI code page can be decoded again.
-    if (IsAnsiText(rest)) {
+    // Only text that came from bytes in the ANSI code page can be decoded
+    // again, and ASCII text reads the same either way.
+    if (HasNonAscii(rest) && IsAnsiText(rest)) {
         std::string bytes = EncodeAnsi(rest);
         if (IsUTF8Text(bytes)) {
             Redecode(bytes, heUTF8, 0);

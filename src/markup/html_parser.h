@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/object_list.h"
 #include "core/ustring.h"
@@ -48,6 +49,8 @@ public:
 
     // Hands over the attribute list of the current tag (none when it has none).
     THtAttributes* ExtractAttributes() { return Attributes.release(); }
+    // Whether an item has been read (and not run out).
+    bool HasItem() const { return FHaveItem; }
     // The current item is text made only of white space.
     bool IsWhiteSpaceItem() const;
     // The text of the current text, comment, script, style, CDATA or
@@ -76,10 +79,11 @@ public:
     bool IgnoreMetaEncoding = false;
 
 private:
-    bool ReadTag();
     bool ReadAttributes();
+    bool ReadAttributeTokens();
+    void FinishAttributes();
     void ReadRawElementEnd();
-    void AddAttribute(UStringView Name, bool Quoted, UString&& Value, bool HasValue);
+    void AddAttribute(UStringView Name, UString&& Value, bool HasValue);
     THtName TagName(const THTMLToken& token) const;
     THtName AttributeName(UStringView Name) const;
     bool NextToken(bool AllowString) { return Tokenizer->NextToken(AllowString); }
@@ -88,6 +92,13 @@ private:
     void RedecodeTree(THtmlEncoding encoding, uint32_t codepage);
     [[noreturn]] void ValueExpected(UStringView name, const THTMLToken& token);
 
+    // The attributes of the tag being read, in the order met.
+    struct TPendingAttribute {
+        THtName Name;
+        UString Value;
+        bool HasValue;
+    };
+    std::vector<TPendingAttribute> FPending;
     UString FValueBuffer;
     UStringView FValue;
     bool FHaveItem = false;

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/char_classes.h"
 #include "markup/local_names.h"
 #include "markup/markup_errors.h"
 
@@ -92,6 +93,25 @@ const char16_t* FindTextStop(const char16_t* p, const char16_t* end)
     return p;
 }
 
+// The first c or "&" at or after p, or end.
+const char16_t* FindCharOrReference(const char16_t* p, const char16_t* end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    const __m128i amp = _mm_set1_epi16('&');
+    while (end - p >= 8) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, wanted), _mm_cmpeq_epi16(chunk, amp)));
+        if (mask != 0)
+            return p + (__builtin_ctz(unsigned(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    while (p < end && *p != c && *p != u'&')
+        ++p;
+    return p;
+}
+
 // The first "<" at or after p, or end.
 const char16_t* FindTagStart(const char16_t* p, const char16_t* end)
 {
@@ -107,22 +127,6 @@ const char16_t* FindTagStart(const char16_t* p, const char16_t* end)
     while (p < end && *p != u'<')
         ++p;
     return p;
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 bool Matches(const char16_t* p, const char16_t* end, UStringView s)
@@ -254,7 +258,7 @@ bool THTMLTokenizer::DecodeText(UStringView run, UString& out) const
                     ++digits;
                 const char16_t* d = digits;
                 uint32_t cp = 0;
-                for (int v; d < end && (v = hex ? HexDigit(*d) : (IsDigit(*d) ? *d - u'0' : -1)) >= 0; ++d)
+                for (int v; d < end && (v = hex ? HexDigitValue(*d) : (IsDigitChar(*d) ? *d - u'0' : -1)) >= 0; ++d)
                     cp = cp > 0x10FFFF ? cp : cp * (hex ? 16 : 10) + uint32_t(v);
                 if (d > digits) {
                     AppendCodePoint(out, cp);
@@ -308,11 +312,11 @@ void THTMLTokenizer::ReadQuoted()
     char16_t quote = SP.Current();
     const char16_t* start = SP.P() + 1;
     const char16_t* end = SP.PEnd();
-    const char16_t* q = start;
+    const char16_t* q = FindCharOrReference(start, end, quote);
     bool hasReference = false;
-    while (q < end && *q != quote) {
-        hasReference |= *q == u'&';
-        ++q;
+    while (q < end && *q == u'&') {
+        hasReference = true;
+        q = FindCharOrReference(q + 1, end, quote);
     }
     UStringView run(start, size_t(q - start));
     if (hasReference && DecodeText(run, FBuffer))

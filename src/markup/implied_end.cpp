@@ -24,6 +24,13 @@ bool In(UStringView tag, TTags tags)
     return false;
 }
 
+bool IsTablePart(const THtName& tag)
+{
+    if (tag.size() == 2)
+        return tag[0] == u't' && (tag[1] == u'd' || tag[1] == u'h' || tag[1] == u'r');
+    return tag == u"table" || tag == u"tbody" || tag == u"thead";
+}
+
 THtmlNode* Up(THtmlNode* node)
 {
     THtmlNode* parent = node->Parent();
@@ -50,7 +57,7 @@ THtmlNode* CloseNearest(THtmlNode* N, THtmlNode* Root, TTags tags, bool stopAtTa
     for (THtmlNode* node = N; node && node != Root; node = Up(node)) {
         if (In(node->Tag(), tags))
             return node;
-        if (stopAtTables && In(node->Tag(), {u"td", u"th", u"tr", u"table", u"tbody", u"thead"}))
+        if (stopAtTables && IsTablePart(node->Tag()))
             return nullptr;
     }
     return nullptr;
@@ -58,10 +65,32 @@ THtmlNode* CloseNearest(THtmlNode* N, THtmlNode* Root, TTags tags, bool stopAtTa
 
 bool IsParagraphCloser(UStringView t)
 {
-    return In(t, {u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dir", u"div", u"dl",
-                     u"fieldset", u"figcaption", u"figure", u"footer", u"header", u"hgroup", u"menu", u"nav", u"ol",
-                     u"p", u"pre", u"section", u"summary", u"ul", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"});
+    switch (t.size()) {
+    case 1:
+        return t[0] == u'p';
+    case 2:
+        return (t[0] == u'h' && t[1] >= u'1' && t[1] <= u'6') || t == u"dl" || t == u"ol" || t == u"ul";
+    case 3:
+        return t == u"dir" || t == u"div" || t == u"nav" || t == u"pre";
+    case 4:
+        return t == u"menu";
+    case 5:
+        return t == u"aside";
+    case 6:
+        return t == u"center" || t == u"figure" || t == u"footer" || t == u"header" || t == u"hgroup";
+    case 7:
+        return t == u"address" || t == u"article" || t == u"details" || t == u"section" || t == u"summary";
+    case 8:
+        return t == u"fieldset";
+    case 10:
+        return t == u"blockquote" || t == u"figcaption";
+    default:
+        return false;
+    }
 }
+
+
+THtmlNode* TableStart(THtmlNode* N, UStringView T, THtmlNode* Root);
 
 } // namespace
 
@@ -70,20 +99,10 @@ THtmlNode* HtmlImpliedClose(THtmlNode* N, UStringView T, THtmlNode* Root)
     const THtName& tag = N->Tag();
     if (tag == u"tr" && !In(T, {u"tr", u"tbody", u"thead", u"tfoot", u"caption", u"td", u"th", u"font"}))
         return CloseNearest(N, Root, {u"table"}, false);
-    if (T == u"thead" || T == u"tbody")
-        return CloseUpTo(N, Root, {u"table"});
-    if (T == u"tr") {
-        THtmlNode* r = CloseUpTo(N, Root, {u"thead", u"tbody", u"tfoot", u"table"});
-        if (!r && !In(tag, {u"thead", u"tbody", u"tfoot", u"table"}))
-            r = CloseNearest(N, Root, {u"tr"}, false);
-        return r;
-    }
-    if (T == u"td" || T == u"th")
-        return CloseUpTo(N, Root, {u"tr"});
-    if (T == u"table" && tag == u"table")
-        return N;
-    if (!T.empty() && T[0] == u't')
+    if (T.empty())
         return nullptr;
+    if (T[0] == u't')
+        return TableStart(N, T, Root);
     if (T == u"li")
         return CloseUpTo(N, Root, {u"ul", u"ol"});
     if (T == u"dt" || T == u"dd")
@@ -100,9 +119,34 @@ THtmlNode* HtmlImpliedClose(THtmlNode* N, UStringView T, THtmlNode* Root)
     return nullptr;
 }
 
-void RenameParsedNode(THtmlNode& N, const std::function<void(THtmlNode&, UStringView)>& ApplyColor)
+namespace {
+
+// The rules for start tags beginning with "t": table parts close up to their container.
+THtmlNode* TableStart(THtmlNode* N, UStringView T, THtmlNode* Root)
+{
+    const THtName& tag = N->Tag();
+    if (T == u"thead" || T == u"tbody")
+        return CloseUpTo(N, Root, {u"table"});
+    if (T == u"tr") {
+        THtmlNode* r = CloseUpTo(N, Root, {u"thead", u"tbody", u"tfoot", u"table"});
+        if (!r && !In(tag, {u"thead", u"tbody", u"tfoot", u"table"}))
+            r = CloseNearest(N, Root, {u"tr"}, false);
+        return r;
+    }
+    if (T == u"td" || T == u"th")
+        return CloseUpTo(N, Root, {u"tr"});
+    if (T == u"table" && tag == u"table")
+        return N;
+    return nullptr;
+}
+
+} // namespace
+
+void RenameParsedNode(THtmlNode& N, TColorApplier ApplyColor)
 {
     const THtName& tag = N.Tag();
+    if (tag.size() < 3 || (tag[0] != u'b' && tag[0] != u'h' && tag[0] != u'c'))
+        return;
     THtmlNode* parent = N.Parent();
     if (tag == u"body") {
         if (parent && parent->Tag() != u"foreignobject"

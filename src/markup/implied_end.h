@@ -6,8 +6,6 @@
 // AfterInternalParse with these functions; THtRepairNode does so for trees
 // that carry no style.
 
-#include <functional>
-
 #include "markup/html_node.h"
 
 namespace qb {
@@ -18,7 +16,8 @@ THtmlNode* HtmlImpliedClose(THtmlNode* N, UStringView T, THtmlNode* Root);
 
 // After N is parsed: a nested body becomes "xbody", a nested html "xhtml",
 // and a colour tag "<c:red>" becomes a span, ApplyColor receiving "red".
-void RenameParsedNode(THtmlNode& N, const std::function<void(THtmlNode&, UStringView)>& ApplyColor);
+using TColorApplier = void (*)(THtmlNode& Node, UStringView Color);
+void RenameParsedNode(THtmlNode& N, TColorApplier ApplyColor);
 
 // An HTML node that applies the repair rules while parsing; the colour of a
 // "c:" tag becomes its "color" attribute.

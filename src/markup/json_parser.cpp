@@ -1,6 +1,7 @@
 #include "markup/json_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,22 +31,37 @@ class TMemberNames {
 public:
     TMemberNames() { FSlots.resize(64); }
 
+    // Starts afresh once the table holds many names, so that what a thread
+    // keeps stays small; trees keep the names they use.
+    void TrimIfFull()
+    {
+        if (FCount <= 4096 && FChars <= (1 << 16))
+            return;
+        std::vector<TSlot>(64).swap(FSlots);
+        FCount = 0;
+        FChars = 0;
+    }
+
     const THtName& Get(UStringView s)
     {
-        uint32_t hash = HashStringDefault(s.data(), int32_t(s.size()));
+        static const THtName empty;
+        if (s.empty())
+            return empty;
+        uint32_t hash = Hash(s);
+        auto length = uint32_t(s.size());
         size_t mask = FSlots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             TSlot& slot = FSlots[i];
-            if (slot.Name.empty()) {
-                if (s.empty())
-                    return slot.Name; // the empty name needs no record
+            if (slot.Length == 0) {
                 slot.Hash = hash;
+                slot.Length = length;
                 slot.Name = THtName::Counted(s);
+                FChars += s.size();
                 if (++FCount * 2 > FSlots.size())
                     return Grow(slot.Name);
                 return slot.Name;
             }
-            if (slot.Hash == hash && slot.Name.View() == s)
+            if (slot.Hash == hash && slot.Length == length && slot.Name.View() == s)
                 return slot.Name;
         }
     }
@@ -53,8 +69,28 @@ public:
 private:
     struct TSlot {
         uint32_t Hash = 0;
+        uint32_t Length = 0; // 0: free
         THtName Name;
     };
+
+    // Member names are short: four characters per multiplication.
+    static uint32_t Hash(UStringView s)
+    {
+        uint64_t h = s.size();
+        const char16_t* p = s.data();
+        size_t n = s.size();
+        for (; n >= 4; n -= 4, p += 4) {
+            uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+        }
+        if (n > 0) {
+            uint64_t chunk = 0;
+            std::memcpy(&chunk, p, n * 2);
+            h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+        }
+        return uint32_t(h >> 32) ^ uint32_t(h);
+    }
 
     const THtName& Grow(const THtName& added)
     {
@@ -63,10 +99,10 @@ private:
         old.swap(FSlots);
         size_t mask = FSlots.size() - 1;
         for (TSlot& slot : old) {
-            if (slot.Name.empty())
+            if (slot.Length == 0)
                 continue;
             size_t i = slot.Hash & mask;
-            while (!FSlots[i].Name.empty())
+            while (FSlots[i].Length != 0)
                 i = (i + 1) & mask;
             FSlots[i] = std::move(slot);
         }
@@ -75,6 +111,7 @@ private:
 
     std::vector<TSlot> FSlots;
     size_t FCount = 0;
+    size_t FChars = 0;
 };
 
 const THtName& FixedName(int which)
@@ -88,18 +125,42 @@ const THtName& ValueName() { return FixedName(2); }
 
 } // namespace
 
-THtJSONParser::THtJSONParser(UStringView s)
+// The text of a string, word or number token as UTF-16.
+template<typename Char>
+void AssignTokenText(UString& out, const TJSONTokenizerT<Char>& tk)
 {
-    if (!s.empty())
-        Tokenizer = std::make_unique<THtJSONTokenizer>(s);
+    if (tk.Token.Decoded) {
+        out.assign(tk.Decoded());
+        return;
+    }
+    if constexpr (sizeof(Char) == 1) {
+        if (tk.Token.CType == jtNumber) {
+            // Numbers are ASCII: a plain widening copy.
+            const auto& name = tk.Token.Name;
+            out.resize(name.size());
+            for (size_t i = 0; i < name.size(); ++i)
+                out[i] = char16_t(uint8_t(name[i]));
+            return;
+        }
+    }
+    out.clear();
+    AppendJSONText(out, tk.Token.Name);
 }
 
-THtJSONTokenType THtJSONParser::NextNameValue()
+template<typename Char>
+TJSONParserT<Char>::TJSONParserT(std::basic_string_view<Char> s)
 {
-    THtJSONTokenizer& tk = *Tokenizer;
+    if (!s.empty())
+        Tokenizer = std::make_unique<TJSONTokenizerT<Char>>(s);
+}
+
+template<typename Char>
+THtJSONTokenType TJSONParserT<Char>::NextNameValue()
+{
+    TJSONTokenizerT<Char>& tk = *Tokenizer;
     if (tk.Token.CType != jtIdent && tk.Token.CType != jtString)
         Fail("Name expected");
-    Name.assign(tk.Token.Name);
+    AssignTokenText(Name, tk);
     if (!tk.NextNSToken() || tk.Token.CType != jtColon)
         Fail("Name expected");
     if (!tk.NextNSToken())
@@ -124,48 +185,101 @@ THtJSONTokenType THtJSONParser::NextNameValue()
 // closes, so each node's lists are allocated once at their final size.
 // Until then the gathered children belong to the reader, which frees them
 // when the text turns out to be malformed.
+// An open container while a text is read.
+struct TJSONFrame {
+    THtXMLNode* Node;
+    bool IsArray;
+    size_t FirstChild;
+    size_t FirstAttr;
+};
+
+// The working memory of a read: kept by the thread between reads, so that
+// reading many small texts (one per template render) does not grow the same
+// stacks and name table again every time. The member names stay shared
+// between the trees of one thread until the table is full.
+struct TJSONScratch {
+    TMemberNames Names;
+    std::vector<TJSONFrame> Stack;
+    std::vector<THtXMLNode*> Children;
+    std::vector<THtAttribute> Attrs;
+    std::vector<uint32_t> Order;
+    bool InUse = false;
+
+    // Drops what a very large text left behind.
+    void Trim()
+    {
+        constexpr size_t kKeep = 1 << 16;
+        if (Children.capacity() > kKeep)
+            std::vector<THtXMLNode*>().swap(Children);
+        if (Attrs.capacity() > kKeep / 4)
+            std::vector<THtAttribute>().swap(Attrs);
+        if (Stack.capacity() > 4096)
+            std::vector<TJSONFrame>().swap(Stack);
+        Names.TrimIfFull();
+    }
+};
+
+template<typename Char>
 class TJSONTreeReader {
 public:
-    TJSONTreeReader(THtXMLNode& root, UStringView json)
+    TJSONTreeReader(THtXMLNode& root, std::basic_string_view<Char> json)
         : FRoot(root)
         , FParser(json)
+        , FScratch(AcquireScratch(FOwnScratch))
     {
     }
     ~TJSONTreeReader()
     {
+        // Children not yet handed to their parent (the text was malformed).
         for (THtXMLNode* child : FChildren)
             delete child;
+        FChildren.clear();
+        FAttrs.clear();
+        FStack.clear();
+        FScratch->Trim();
+        FScratch->InUse = false;
     }
 
     void Run();
 
 private:
-    struct TFrame {
-        THtXMLNode* Node;
-        bool IsArray;
-        size_t FirstChild;
-        size_t FirstAttr;
-    };
+    using TFrame = TJSONFrame;
 
-    THtJSONTokenizer& Tk() { return *FParser.Tokenizer; }
+    // The thread's scratch, or one of this reader's own when it is taken.
+    static TJSONScratch* AcquireScratch(std::unique_ptr<TJSONScratch>& own)
+    {
+        thread_local TJSONScratch shared;
+        TJSONScratch* scratch = &shared;
+        if (shared.InUse) {
+            own = std::make_unique<TJSONScratch>();
+            scratch = own.get();
+        }
+        scratch->InUse = true;
+        return scratch;
+    }
+
+    TJSONTokenizerT<Char>& Tk() { return *FParser.Tokenizer; }
     // Opens the container at the current token; false for a scalar, which
     // becomes the node's value.
     bool Open(THtXMLNode* node);
     void Close();
     THtXMLNode* NewChild(THtXMLNode* parent, const THtName& tag);
-    void AddMember(TFrame& frame, const THtName& name, UStringView value);
+    void AddMember(TFrame& frame, const THtName& name);
     // After an item: reads the comma or the closing bracket; true when another item follows.
     bool AfterItem(const TFrame& frame);
 
     THtXMLNode& FRoot;
-    THtJSONParser FParser;
-    TMemberNames FNames;
-    std::vector<TFrame> FStack;
-    std::vector<THtXMLNode*> FChildren;
-    std::vector<THtAttribute> FAttrs;
+    TJSONParserT<Char> FParser;
+    std::unique_ptr<TJSONScratch> FOwnScratch;
+    TJSONScratch* FScratch;
+    TMemberNames& FNames = FScratch->Names;
+    std::vector<TFrame>& FStack = FScratch->Stack;
+    std::vector<THtXMLNode*>& FChildren = FScratch->Children;
+    std::vector<THtAttribute>& FAttrs = FScratch->Attrs;
 };
 
-THtXMLNode* TJSONTreeReader::NewChild(THtXMLNode* parent, const THtName& tag)
+template<typename Char>
+THtXMLNode* TJSONTreeReader<Char>::NewChild(THtXMLNode* parent, const THtName& tag)
 {
     auto child = std::make_unique<THtXMLNode>();
     child->FTag = tag;
@@ -175,21 +289,28 @@ THtXMLNode* TJSONTreeReader::NewChild(THtXMLNode* parent, const THtName& tag)
     return child.release();
 }
 
-void TJSONTreeReader::AddMember(TFrame& frame, const THtName& name, UStringView value)
+template<typename Char>
+void TJSONTreeReader<Char>::AddMember(TFrame& frame, const THtName& name)
 {
     // An empty value is not recorded while the node has no attribute yet.
-    if (value.empty() && FAttrs.size() == frame.FirstAttr)
+    const TJSONTokenizerT<Char>& tk = Tk();
+    bool empty = tk.Token.Decoded ? tk.Decoded().empty() : tk.Token.Name.empty();
+    if (empty && FAttrs.size() == frame.FirstAttr)
         return;
-    FAttrs.push_back(THtAttribute{name, UString(value)});
+    FAttrs.push_back(THtAttribute{name, UString()});
+    AssignTokenText(FAttrs.back().Value, tk);
 }
 
-bool TJSONTreeReader::Open(THtXMLNode* node)
+template<typename Char>
+bool TJSONTreeReader<Char>::Open(THtXMLNode* node)
 {
-    THtJSONTokenizer& tk = Tk();
+    TJSONTokenizerT<Char>& tk = Tk();
     THtJSONTokenType type = tk.Token.CType;
     node->FIsArray = type == jtArrayStart;
     if (IsScalar(type)) {
-        node->SetValue(tk.Token.Name);
+        UString value;
+        AssignTokenText(value, tk);
+        node->SetValue(value);
         return false;
     }
     if (type != jtArrayStart && type != jtObjectStart)
@@ -206,7 +327,8 @@ bool TJSONTreeReader::Open(THtXMLNode* node)
     return true;
 }
 
-void TJSONTreeReader::Close()
+template<typename Char>
+void TJSONTreeReader<Char>::Close()
 {
     TFrame frame = FStack.back();
     FStack.pop_back();
@@ -217,14 +339,34 @@ void TJSONTreeReader::Close()
     if (attrCount > 0) {
         auto first = FAttrs.begin() + ptrdiff_t(frame.FirstAttr);
         // Sorted by name; of members with the same name the last one counts.
-        std::stable_sort(first, FAttrs.end(),
-            [](const THtAttribute& a, const THtAttribute& b) { return a.Name.View() < b.Name.View(); });
+        // Objects have few members: their positions are sorted, by insertion
+        // (stable, no buffer), and each member is moved once.
+        std::vector<uint32_t>& order = FScratch->Order;
+        order.resize(attrCount);
+        for (uint32_t i = 0; i < attrCount; ++i)
+            order[i] = i;
+        auto nameAt = [first](uint32_t i) { return first[ptrdiff_t(i)].Name.View(); };
+        if (attrCount <= 32) {
+            for (size_t i = 1; i < attrCount; ++i) {
+                uint32_t moving = order[i];
+                UStringView name = nameAt(moving);
+                size_t hole = i;
+                while (hole > 0 && name < nameAt(order[hole - 1])) {
+                    order[hole] = order[hole - 1];
+                    --hole;
+                }
+                order[hole] = moving;
+            }
+        } else {
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return nameAt(a) < nameAt(b); });
+        }
         std::unique_ptr<THtAttributes> attributes(node->CreateAttributes());
         attributes->List.reserve(attrCount);
-        for (auto it = first; it != FAttrs.end(); ++it) {
-            if (it + 1 != FAttrs.end() && it[1].Name == it->Name)
+        for (size_t i = 0; i < attrCount; ++i) {
+            THtAttribute& a = first[ptrdiff_t(order[i])];
+            if (i + 1 < attrCount && first[ptrdiff_t(order[i + 1])].Name == a.Name)
                 continue;
-            attributes->List.push_back(std::move(*it));
+            attributes->List.push_back(std::move(a));
         }
         FAttrs.erase(first, FAttrs.end());
         node->TakeAttributes(attributes.release());
@@ -232,7 +374,10 @@ void TJSONTreeReader::Close()
 
     size_t childCount = FChildren.size() - frame.FirstChild;
     if (childCount > 0) {
-        THtNodeList* list = node->Nodes();
+        // The list is made at its final size.
+        if (!node->FNodes)
+            node->FNodes = new THtNodeList(true);
+        THtNodeList* list = node->FNodes;
         list->SetCapacity(int32_t(childCount));
         for (size_t i = frame.FirstChild; i < FChildren.size(); ++i)
             list->Add(FChildren[i]);
@@ -240,9 +385,10 @@ void TJSONTreeReader::Close()
     }
 }
 
-bool TJSONTreeReader::AfterItem(const TFrame& frame)
+template<typename Char>
+bool TJSONTreeReader<Char>::AfterItem(const TFrame& frame)
 {
-    THtJSONTokenizer& tk = Tk();
+    TJSONTokenizerT<Char>& tk = Tk();
     if (!tk.NextNSToken())
         Fail("Incorrect JSON, token expected.");
     THtJSONTokenType type = tk.Token.CType;
@@ -257,11 +403,12 @@ bool TJSONTreeReader::AfterItem(const TFrame& frame)
     Fail("Incorrect JSON, token expected.");
 }
 
-void TJSONTreeReader::Run()
+template<typename Char>
+void TJSONTreeReader<Char>::Run()
 {
     if (!FParser.Tokenizer || !Tk().NextNSToken())
         Fail("JSON is empty");
-    THtJSONTokenizer& tk = Tk();
+    TJSONTokenizerT<Char>& tk = Tk();
     if (Open(&FRoot)) {
         // The current token is the first of the innermost open container's
         // items, or its closing bracket.
@@ -283,7 +430,7 @@ void TJSONTreeReader::Run()
                     continue;
                 }
                 if (IsScalar(type)) {
-                    NewChild(frame.Node, ValueName())->FContent.assign(tk.Token.Name);
+                    AssignTokenText(NewChild(frame.Node, ValueName())->FContent, tk);
                 } else if (type == jtObjectStart || type == jtArrayStart) {
                     THtXMLNode* child = NewChild(frame.Node, type == jtObjectStart ? ObjectName() : ArrayName());
                     Open(child);
@@ -306,7 +453,7 @@ void TJSONTreeReader::Run()
                     Open(child);
                     continue;
                 }
-                AddMember(frame, name, tk.Token.Name);
+                AddMember(frame, name);
             }
             atItem = false;
         }
@@ -322,10 +469,14 @@ void TJSONTreeReader::Run()
     }
 }
 
-void ReadJSONInto(THtXMLNode& Node, UStringView JSON)
+template class TJSONParserT<char16_t>;
+template class TJSONParserT<char>;
+
+template<typename Char>
+void ReadJSONText(THtXMLNode& Node, std::basic_string_view<Char> JSON)
 {
     try {
-        TJSONTreeReader reader(Node, JSON);
+        TJSONTreeReader<Char> reader(Node, JSON);
         reader.Run();
     } catch (...) {
         Node.ClearChildren();
@@ -335,6 +486,16 @@ void ReadJSONInto(THtXMLNode& Node, UStringView JSON)
         Node.FIsArray = false;
         throw;
     }
+}
+
+void ReadJSONInto(THtXMLNode& Node, UStringView JSON)
+{
+    ReadJSONText(Node, JSON);
+}
+
+void ReadJSONInto(THtXMLNode& Node, std::string_view UTF8)
+{
+    ReadJSONText(Node, UTF8);
 }
 
 } // namespace qb

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/ustring.h"
 #include "markup/json_tokenizer.h"
@@ -14,11 +15,12 @@ namespace qb {
 
 class THtXMLNode;
 
-class THtJSONParser {
+template<typename Char>
+class TJSONParserT {
 public:
     // The tokenizer is made only for a text that is not empty; s must
     // outlive the parser.
-    explicit THtJSONParser(UStringView s);
+    explicit TJSONParserT(std::basic_string_view<Char> s);
 
     // The current token is a member's name: reads it, the colon and the
     // first token of the value. Returns jtIdent for a scalar (string, word
@@ -26,9 +28,14 @@ public:
     THtJSONTokenType NextNameValue();
 
     UString Name; // the member name read last
-    std::unique_ptr<THtJSONTokenizer> Tokenizer;
+    std::unique_ptr<TJSONTokenizerT<Char>> Tokenizer;
     int32_t Level = 0; // containers being read
 };
+
+extern template class TJSONParserT<char16_t>;
+extern template class TJSONParserT<char>;
+
+using THtJSONParser = TJSONParserT<char16_t>;
 
 // The deepest nesting of objects and arrays a JSON text may have.
 constexpr int32_t kMaxJSONLevel = 1025;
@@ -37,5 +44,8 @@ constexpr int32_t kMaxJSONLevel = 1025;
 // EHtJSONParserException (or EConvertError "Incorrect number") and leaves
 // Node as it was: whatever was built is freed.
 void ReadJSONInto(THtXMLNode& Node, UStringView JSON);
+// The same from UTF-8 bytes, without decoding the whole text first; the
+// tree is the one the decoded text gives.
+void ReadJSONInto(THtXMLNode& Node, std::string_view UTF8);
 
 } // namespace qb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "markup/data_errors.h"
@@ -61,6 +62,55 @@ TCharClass ClassOf(char16_t c)
     return c < 256 ? kTables.Class[c] : ccOther;
 }
 
+TCharClass ClassOf(char c)
+{
+    return kTables.Class[uint8_t(c)];
+}
+
+// Words continue over letters, digits, minus, underscore and characters
+// from U+0100 up. In UTF-8 those are the sequences whose lead byte is C4 or
+// higher, and their continuation bytes.
+bool IsWordChar(char16_t c)
+{
+    return c >= 0x100 || kTables.Word[c];
+}
+
+bool IsWordChar(char c)
+{
+    auto b = uint8_t(c);
+    return b < 0x80 ? kTables.Word[b] : (b >= 0xC4 || b < 0xC0);
+}
+
+bool IsStringStop(char16_t c)
+{
+    return c < 0x100 && kTables.StringStop[c];
+}
+
+bool IsStringStop(char c)
+{
+    return kTables.StringStop[uint8_t(c)];
+}
+
+char16_t UnitOf(char16_t c)
+{
+    return c;
+}
+
+char16_t UnitOf(char c)
+{
+    return uint8_t(c);
+}
+
+bool IsBlankUnit(char16_t c)
+{
+    return c <= u' ';
+}
+
+bool IsBlankUnit(char c)
+{
+    return uint8_t(c) <= uint8_t(' ');
+}
+
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -82,9 +132,71 @@ int HexValue(char16_t c)
     throw EConvertError("Incorrect number");
 }
 
+
 } // namespace
 
-double THtJSONToken::AsFloat() const
+void AppendJSONText(UString& out, std::u16string_view text)
+{
+    out.append(text);
+}
+
+void AppendJSONText(UString& out, std::string_view text)
+{
+    // UTF-16 never takes more units than UTF-8 takes bytes.
+    size_t at = out.size();
+    out.resize(at + text.size());
+    char16_t* to = out.data() + at;
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    auto follows = [&](ptrdiff_t count) {
+        if (end - p <= count)
+            return false;
+        for (ptrdiff_t i = 1; i <= count; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        return true;
+    };
+    while (p < end) {
+        unsigned b = *p;
+        if (b < 0x80) {
+            *to++ = char16_t(b);
+            ++p;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && follows(1)) {
+            *to++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && follows(2)) {
+            unsigned cp = ((b & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                *to++ = char16_t(cp);
+                p += 3;
+                continue;
+            }
+        }
+        if (b >= 0xF0 && b <= 0xF4 && follows(3)) {
+            unsigned cp = ((b & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                cp -= 0x10000;
+                *to++ = char16_t(0xD800 + (cp >> 10));
+                *to++ = char16_t(0xDC00 + (cp & 0x3FF));
+                p += 4;
+                continue;
+            }
+        }
+        // Malformed: the rest is decoded as the general decoder does it, so
+        // that the bytes and the decoded text give the same value.
+        out.resize(size_t(to - out.data()));
+        out += FromUTF8(std::string_view(reinterpret_cast<const char*>(p), size_t(end - p)));
+        return;
+    }
+    out.resize(size_t(to - out.data()));
+}
+
+template<typename Char>
+double TJSONTokenT<Char>::AsFloat() const
 {
     if (CType != jtNumber)
         return 0;
@@ -97,42 +209,47 @@ double THtJSONToken::AsFloat() const
         text = long_text.data();
     }
     size_t n = 0;
-    for (char16_t c : Name)
-        if (c != u'+')
+    for (Char c : Name)
+        if (c != Char('+'))
             text[n++] = char(c);
     double value = 0;
     std::from_chars(text, text + n, value);
     return value;
 }
 
-THtJSONTokenizer::THtJSONTokenizer(UStringView s)
+template<typename Char>
+TJSONTokenizerT<Char>::TJSONTokenizerT(View s)
     : FStart(s.data())
     , p(s.data())
     , pend(s.data() + s.size())
 {
-    while (p < pend && *p <= u' ')
+    while (p < pend && IsBlankUnit(*p))
         ++p;
 }
 
-int32_t THtJSONTokenizer::Line() const
+template<typename Char>
+int32_t TJSONTokenizerT<Char>::Line() const
 {
-    return int32_t(std::count(FStart, p, u'\n'));
+    return int32_t(std::count(FStart, p, Char('\n')));
 }
 
-void THtJSONTokenizer::Finish(THtJSONTokenType Type, const char16_t* From)
+template<typename Char>
+void TJSONTokenizerT<Char>::Finish(THtJSONTokenType Type, const Char* From)
 {
     Token.CType = Type;
     Token.StartPos = int32_t(From - FStart);
     Token.EndPos = int32_t(p - FStart);
 }
 
-bool THtJSONTokenizer::NextToken()
+template<typename Char>
+bool TJSONTokenizerT<Char>::NextToken()
 {
     if (p >= pend) {
         Empty = true;
         return false;
     }
-    const char16_t* from = p;
+    const Char* from = p;
+    Token.Decoded = false;
     switch (ClassOf(*p)) {
     case ccIdent:
     case ccOther:
@@ -147,8 +264,8 @@ bool THtJSONTokenizer::NextToken()
         break;
     case ccPunct:
         ++p;
-        Token.Name = UStringView(from, 1);
-        Finish(kTables.Punct[*from], from);
+        Token.Name = View(from, 1);
+        Finish(kTables.Punct[uint8_t(*from)], from);
         break;
     case ccNumber:
         ReadNumber();
@@ -157,12 +274,13 @@ bool THtJSONTokenizer::NextToken()
     return true;
 }
 
-bool THtJSONTokenizer::NextNSToken()
+template<typename Char>
+bool TJSONTokenizerT<Char>::NextNSToken()
 {
     // White space between tokens is the common case: step over it here
     // rather than through a token of its own.
-    while (p < pend && *p <= u' ' && ClassOf(*p) == ccSpace) {
-        const char16_t* from = p;
+    while (p < pend && ClassOf(*p) == ccSpace) {
+        const Char* from = p;
         ReadSpace();
         Finish(jtSpace, from);
     }
@@ -174,52 +292,82 @@ bool THtJSONTokenizer::NextNSToken()
     }
 }
 
-void THtJSONTokenizer::ReadSpace()
+template<typename Char>
+void TJSONTokenizerT<Char>::ReadSpace()
 {
-    const char16_t* from = p;
-    while (p < pend && *p <= u' ')
+    const Char* from = p;
+    if constexpr (sizeof(Char) == 1) {
+        // Indentation: eight blanks at a time.
+        uint64_t v;
+        while (pend - p >= 8 && (std::memcpy(&v, p, 8), v == 0x2020202020202020ull))
+            p += 8;
+    }
+    while (p < pend && IsBlankUnit(*p))
         ++p;
     // A single blank leaves Name as it was.
     if (p - from > 1)
-        Token.Name = UStringView(from, size_t(p - from));
+        Token.Name = View(from, size_t(p - from));
 }
 
-void THtJSONTokenizer::ReadIdent()
+template<typename Char>
+void TJSONTokenizerT<Char>::ReadIdent()
 {
-    const char16_t* from = p++;
-    while (p < pend && (*p >= 0x100 || kTables.Word[*p]))
+    const Char* from = p++;
+    while (p < pend && IsWordChar(*p))
         ++p;
-    Token.Name = UStringView(from, size_t(p - from));
+    Token.Name = View(from, size_t(p - from));
     THtJSONTokenType type = jtUnknown;
     if (ClassOf(*from) == ccIdent) {
         type = jtIdent;
-        if (Token.Name == u"true" || Token.Name == u"false" || Token.Name == u"null")
+        auto is = [this](const char* word) {
+            size_t n = std::char_traits<char>::length(word);
+            if (Token.Name.size() != n)
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                if (Token.Name[i] != Char(word[i]))
+                    return false;
+            return true;
+        };
+        if (is("true") || is("false") || is("null"))
             type = jtValue;
     }
     Finish(type, from);
 }
 
-void THtJSONTokenizer::ReadString()
+template<typename Char>
+void TJSONTokenizerT<Char>::ReadString()
 {
-    const char16_t* from = p++;
-    const char16_t* run = p;
+    const Char* from = p++;
+    const Char* run = p;
     bool escaped = false;
     for (;;) {
-        while (p < pend && (*p >= 0x100 || !kTables.StringStop[*p]))
+        if constexpr (sizeof(Char) == 1) {
+            // Eight bytes at a time while none is a quote, a backslash or a control character.
+            constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+            auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+            while (pend - p >= 8) {
+                uint64_t v;
+                std::memcpy(&v, p, 8);
+                if (hasZero(v ^ (kOnes * '"')) | hasZero(v ^ (kOnes * '\\')) | ((v - kOnes * 0x20) & ~v & kHigh))
+                    break;
+                p += 8;
+            }
+        }
+        while (p < pend && !IsStringStop(*p))
             ++p;
         if (p >= pend)
             throw EHtJSONParserException("Unterminated string");
-        char16_t c = *p;
-        if (c == u'"')
+        Char c = *p;
+        if (c == Char('"'))
             break;
-        if (c < 0x20)
+        if (c != Char('\\'))
             throw EHtJSONParserException("Unescaped control symbol");
         // A backslash: the plain run before it goes to the buffer as it is.
         if (!escaped) {
             FBuffer.clear();
             escaped = true;
         }
-        FBuffer.append(run, size_t(p - run));
+        AppendJSONText(FBuffer, View(run, size_t(p - run)));
         ++p;
         if (p >= pend)
             throw EHtJSONParserException("Unterminated string");
@@ -228,7 +376,7 @@ void THtJSONTokenizer::ReadString()
         case u'"':
         case u'/':
         case u'\\':
-            decoded = *p;
+            decoded = char16_t(*p);
             break;
         case u'b':
             decoded = u'\b';
@@ -250,7 +398,7 @@ void THtJSONTokenizer::ReadString()
                 IncorrectEscape();
             int value = 0;
             for (int i = 1; i <= 4; ++i) {
-                int digit = HexValue(p[i]);
+                int digit = HexValue(UnitOf(p[i]));
                 if (digit < 0)
                     IncorrectEscape();
                 value = value * 16 + digit;
@@ -266,16 +414,21 @@ void THtJSONTokenizer::ReadString()
         run = ++p;
     }
     if (escaped) {
-        FBuffer.append(run, size_t(p - run));
-        Token.Name = FBuffer;
+        AppendJSONText(FBuffer, View(run, size_t(p - run)));
+        if constexpr (sizeof(Char) == 2)
+            Token.Name = FBuffer;
+        else
+            Token.Name = View(from + 1, size_t(p - from - 1));
     } else {
-        Token.Name = UStringView(run, size_t(p - run));
+        Token.Name = View(run, size_t(p - run));
     }
+    Token.Decoded = escaped;
     ++p; // the closing quote
     Finish(jtString, from);
 }
 
-void THtJSONTokenizer::IncorrectEscape() const
+template<typename Char>
+void TJSONTokenizerT<Char>::IncorrectEscape() const
 {
     throw EHtJSONParserException("Incorrect unicode escape at line " + std::to_string(Line()));
 }
@@ -283,12 +436,13 @@ void THtJSONTokenizer::IncorrectEscape() const
 // Strict number syntax: an optional sign, at least one digit without a
 // leading zero before another digit, an optional fraction with at least one
 // digit, an optional exponent.
-void THtJSONTokenizer::ReadNumber()
+template<typename Char>
+void TJSONTokenizerT<Char>::ReadNumber()
 {
-    const char16_t* from = p;
-    if (*p == u'+')
+    const Char* from = p;
+    if (*p == Char('+'))
         ++p;
-    if (p < pend && *p == u'-')
+    if (p < pend && *p == Char('-'))
         ++p;
     if (p >= pend || !IsDigit(*p))
         IncorrectNumber();
@@ -311,30 +465,37 @@ void THtJSONTokenizer::ReadNumber()
         while (p < pend && IsDigit(*p))
             ++p;
     }
-    Token.Name = UStringView(from, size_t(p - from));
+    Token.Name = View(from, size_t(p - from));
     Finish(jtNumber, from);
 }
 
-void THtJSONTokenizer::ReadComment()
+template<typename Char>
+void TJSONTokenizerT<Char>::ReadComment()
 {
-    const char16_t* from = p;
+    const Char* from = p;
+    Token.Decoded = false;
     if (pend - p >= 2 && p[0] == u'/' && p[1] == u'*') {
-        const char16_t* q = p + 2;
+        const Char* q = p + 2;
         while (q + 1 < pend && !(q[0] == u'*' && q[1] == u'/'))
             ++q;
-        Token.Name = UStringView(p + 2, size_t(std::min(q, pend) - (p + 2)));
+        Token.Name = View(p + 2, size_t(std::min(q, pend) - (p + 2)));
         p = q + 1 < pend ? q + 2 : pend;
     } else {
         if (p < pend)
             ++p;
         if (p < pend && *p == u'/')
             ++p;
-        const char16_t* start = p;
+        const Char* start = p;
         while (p < pend && *p != u'\n' && *p != u'\r')
             ++p;
-        Token.Name = UStringView(start, size_t(p - start));
+        Token.Name = View(start, size_t(p - start));
     }
     Finish(jtComment, from);
 }
+
+template struct TJSONTokenT<char16_t>;
+template struct TJSONTokenT<char>;
+template class TJSONTokenizerT<char16_t>;
+template class TJSONTokenizerT<char>;
 
 } // namespace qb

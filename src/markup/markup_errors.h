@@ -1,6 +1,7 @@
 #pragma once
 
-// Errors raised by the node tree and the parsers.
+// Errors raised by the node tree and the parsers (text that does not read
+// as a number raises core's EConvertError).
 
 #include "core/exception.h"
 
@@ -10,7 +11,6 @@ namespace qb {
 QB_DECLARE_EXCEPTION(EHtmlParserException, EHtException);
 // An index outside a list of attributes or children.
 QB_DECLARE_EXCEPTION(ERangeError, EHtException);
-// Text that does not read as the number asked for raises EConvertError (core).
 // A reference-counted node list freed while still referenced.
 QB_DECLARE_EXCEPTION(EInvalidPointer, EHtException);
 // Editing the tree with a node that is not where the call expects it.

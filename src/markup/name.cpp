@@ -4,11 +4,10 @@
 
 namespace qb {
 
-const THtStringRec& THtName::EmptyRec()
-{
-    static const THtStringRec empty;
-    return empty;
-}
+// A namespace-scope object rather than a function-local one, so the hot
+// path of an empty name pays no guard. Making a name during static
+// initialization only takes its address.
+const THtStringRec kEmptyNameRec;
 
 uintptr_t THtName::Own(UStringView s)
 {

@@ -20,6 +20,9 @@ public:
     std::atomic<int32_t> Refs{1};
 };
 
+// The record of the empty name.
+extern const THtStringRec kEmptyNameRec;
+
 class THtName {
 public:
     THtName() noexcept
@@ -83,7 +86,7 @@ public:
     friend bool operator==(const THtName& a, const THtName& b) { return a.SameRecord(b) || a.View() == b.View(); }
 
 private:
-    static const THtStringRec& EmptyRec();
+    static const THtStringRec& EmptyRec() { return kEmptyNameRec; }
     static uintptr_t Own(UStringView s);
     THtCountedRec& Counter() const { return *static_cast<THtCountedRec*>(const_cast<THtStringRec*>(&Rec())); }
     void AddRef() const

@@ -34,6 +34,9 @@ void FreeMembers(THtNodeList& list)
             continue;
         }
         THtNode* last = current->GetNode(count - 1);
+        // The walk visits nodes in an order memory does not predict.
+        if (count > 1)
+            __builtin_prefetch(current->GetNode(count - 2));
         THtNodeList* grandchildren = last->ChildNodeList();
         if (grandchildren && grandchildren->Count() > 0 && grandchildren->OwnsObjects()) {
             stack.push_back(grandchildren);
@@ -74,8 +77,11 @@ THtNode* THtNode::ChildNodes(int32_t Index) const
 
 THtNodeList* THtNode::GetNodes()
 {
-    if (!FNodes)
+    if (!FNodes) {
         FNodes = new THtNodeList(true);
+        // Most elements have a few children: one allocation instead of three.
+        FNodes->SetCapacity(4);
+    }
     return FNodes;
 }
 
@@ -509,7 +515,16 @@ void THtNode::CopyAttributesFrom(const THtNode* Source)
 {
     if (!Source || !Source->FAttributes || Source == this)
         return;
-    for (const THtAttribute& a : Source->FAttributes->List)
+    const THtAttributes& from = *Source->FAttributes;
+    if (!FAttributes && !from.List.empty()) {
+        FAttributes = CreateAttributes();
+        // A list of the same kind is copied whole, already sorted.
+        if (FAttributes->CaseSensitive == from.CaseSensitive) {
+            FAttributes->List = from.List;
+            return;
+        }
+    }
+    for (const THtAttribute& a : from.List)
         SetAttr(a.Name.View(), a.Value);
 }
 

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/date_time.h"
 #include "core/object.h"
 #include "core/ustring.h"
+#include "markup/node_pool.h"
 #include "markup/attributes.h"
 #include "markup/name.h"
 #include "markup/token_type.h"
@@ -36,11 +38,10 @@ THtNode* NewNodeOf()
     return new T();
 }
 
-// Dates are days since 1899-12-30, the fraction being the time of day.
-using TDateTime = double;
-
 class THtNode : public TObject {
 public:
+    QB_NODE_POOL_ALLOCATED
+
     THtNode() = default;
     ~THtNode() override;
     THtNode(const THtNode&) = delete;

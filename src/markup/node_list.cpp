@@ -5,7 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "markup/attribute_values.h"
+#include "core/date_by_mask.h"
+#include "core/number_functions.h"
 #include "markup/html_node.h"
 #include "markup/markup_errors.h"
 
@@ -376,6 +377,16 @@ struct TSortKey {
     bool Descending;
 };
 
+// A value that does not read as a date sorts as an empty one.
+double DateOrZero(const UString& value)
+{
+    try {
+        return DateByMask(value);
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
 int CompareValues(const UString& a, const UString& b, THtSortCompareType compare)
 {
     switch (compare) {
@@ -392,11 +403,11 @@ int CompareValues(const UString& a, const UString& b, THtSortCompareType compare
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
     case scFloat: {
-        double x = attribute_values::ReadFloat(a), y = attribute_values::ReadFloat(b);
+        double x = StrToFloatStrict(a), y = StrToFloatStrict(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case scDate: {
-        double x = attribute_values::ReadDateTime(a), y = attribute_values::ReadDateTime(b);
+        double x = DateOrZero(a), y = DateOrZero(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     }

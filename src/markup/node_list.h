@@ -12,6 +12,7 @@
 
 #include "core/object_list.h"
 #include "core/ustring.h"
+#include "markup/node_pool.h"
 #include "markup/node.h"
 
 namespace qb {
@@ -37,6 +38,8 @@ private:
 
 class THtNodeList : public THtObjectList {
 public:
+    QB_NODE_POOL_ALLOCATED
+
     explicit THtNodeList(bool AOwnsObjects = true, bool AIsRefCounted = false);
     ~THtNodeList() override;
 

@@ -1,11 +1,29 @@
-// The typed accessors of node attributes.
+// The typed accessors of node attributes. Numbers are written and read
+// with "." as the decimal separator whatever the settings say; dates are
+// read by mask.
 
+#include "core/date_by_mask.h"
+#include "core/format_date_time.h"
+#include "core/format_float.h"
+#include "core/format_settings.h"
+#include "core/number_functions.h"
 #include "markup/attribute_values.h"
 #include "markup/node.h"
 
 namespace qb {
 
 namespace av = attribute_values;
+
+namespace {
+
+// Settings with "." and ":" whatever the process-wide ones are.
+const TFormatSettings& Invariant()
+{
+    static const TFormatSettings settings;
+    return settings;
+}
+
+} // namespace
 
 int32_t THtNode::GetAttrI(UStringView Name) const
 {
@@ -20,12 +38,12 @@ void THtNode::SetAttrI(UStringView Name, int32_t Value)
 
 double THtNode::GetAttrF(UStringView Name) const
 {
-    return av::ReadFloat(GetAttribute(Name));
+    return StrToFloatStrict(GetAttribute(Name));
 }
 
 void THtNode::SetAttrF(UStringView Name, double Value)
 {
-    SetAttribute(Name, av::FormatFloat2(Value));
+    SetAttribute(Name, FormatFloat(u"0.##", Value, Invariant()));
 }
 
 void THtNode::SetFloat(UStringView Name, double Value)
@@ -46,32 +64,32 @@ void THtNode::SetAttrB(UStringView Name, bool Value)
 
 TDateTime THtNode::GetDate(UStringView Name) const
 {
-    return av::ReadDate(GetAttribute(Name));
+    return DateByMask(GetAttribute(Name), u"yyyy-mm-dd");
 }
 
 void THtNode::SetDate(UStringView Name, TDateTime Value)
 {
-    SetAttribute(Name, av::FormatDate(Value));
+    SetAttribute(Name, FormatDateTime(u"yyyy-mm-dd", Value, Invariant()));
 }
 
 TDateTime THtNode::GetDateTime(UStringView Name) const
 {
-    return av::ReadDateTime(GetAttribute(Name));
+    return DateByMask(GetAttribute(Name), u"yyyy-mm-dd hh:nn:ss");
 }
 
 void THtNode::SetDateTime(UStringView Name, TDateTime Value)
 {
-    SetAttribute(Name, av::FormatDateTime(Value));
+    SetAttribute(Name, FormatDateTime(u"yyyy-mm-dd\"T\"hh:nn:ss", Value, Invariant()));
 }
 
 TDateTime THtNode::GetTime(UStringView Name) const
 {
-    return av::ReadTime(GetAttribute(Name));
+    return DateByMask(GetAttribute(Name), u"hh:nn:ss");
 }
 
 void THtNode::SetTime(UStringView Name, TDateTime Value)
 {
-    SetAttribute(Name, av::FormatTime(Value));
+    SetAttribute(Name, FormatDateTime(u"hh:nn:ss", Value, Invariant()));
 }
 
 } // namespace qb

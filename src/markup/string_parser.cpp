@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/char_classes.h"
 #include "markup/markup_errors.h"
 
 namespace qb {
@@ -12,22 +13,6 @@ namespace {
 bool IsBlank(char16_t c)
 {
     return c <= u' ';
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 bool IsIdeograph(char16_t c)
@@ -257,10 +242,10 @@ int32_t TStringParser::ReadInt()
     if (p >= pend)
         return 0;
     bool negative = ReadSign();
-    if (RaiseException && (p >= pend || !IsDigit(*p)))
+    if (RaiseException && (p >= pend || !IsDigitChar(*p)))
         IncorrectNumber();
     uint32_t value = 0;
-    while (p < pend && IsDigit(*p))
+    while (p < pend && IsDigitChar(*p))
         value = value * 10 + uint32_t(*p++ - u'0');
     return int32_t(negative ? 0u - value : value);
 }
@@ -271,7 +256,7 @@ int32_t TStringParser::ReadInt1()
     if (p >= pend)
         return 0;
     bool negative = ReadSign();
-    if (p >= pend || !IsDigit(*p)) {
+    if (p >= pend || !IsDigitChar(*p)) {
         if (RaiseException)
             IncorrectNumber();
         return 0;
@@ -287,7 +272,7 @@ int64_t TStringParser::ReadHex()
         return 0;
     bool negative = ReadSign();
     uint64_t value = 0;
-    for (int d; p < pend && (d = HexValue(*p)) >= 0; ++p)
+    for (int d; p < pend && (d = HexDigitValue(*p)) >= 0; ++p)
         value = value * 16 + uint64_t(d);
     return int64_t(negative ? 0 - value : value);
 }
@@ -311,13 +296,13 @@ double TStringParser::ReadNum()
         return 0;
     bool negative = ReadSign();
     int64_t whole = 0;
-    while (p < pend && IsDigit(*p) && whole <= 214748364)
+    while (p < pend && IsDigitChar(*p) && whole <= 214748364)
         whole = whole * 10 + (*p++ - u'0');
     double value = double(whole);
     if (p < pend && *p == u'.') {
         ++p;
         double scale = 0.1;
-        for (int counted = 0; p < pend && IsDigit(*p); ++p, ++counted) {
+        for (int counted = 0; p < pend && IsDigitChar(*p); ++p, ++counted) {
             if (counted < 7) {
                 value += (*p - u'0') * scale;
                 scale /= 10;
@@ -348,14 +333,14 @@ bool TStringParser::ReadIntOrFloat(int64_t& IntValue, double& ExtValue)
     }
     bool negative = ReadSign();
     const char16_t* digits = p;
-    if (RaiseException && (p >= pend || !IsDigit(*p)) && !(p < pend && *p == u'.'))
+    if (RaiseException && (p >= pend || !IsDigitChar(*p)) && !(p < pend && *p == u'.'))
         IncorrectNumber();
-    if (RaiseException && p + 1 < pend && *p == u'0' && IsDigit(p[1]))
+    if (RaiseException && p + 1 < pend && *p == u'0' && IsDigitChar(p[1]))
         IncorrectNumber();
     double value = 0;
     uint64_t whole = 0;
     bool fits = true;
-    while (p < pend && IsDigit(*p)) {
+    while (p < pend && IsDigitChar(*p)) {
         int d = *p++ - u'0';
         value = value * 10 + d;
         if (whole > (uint64_t(INT64_MAX) - uint64_t(d)) / 10)
@@ -367,13 +352,13 @@ bool TStringParser::ReadIntOrFloat(int64_t& IntValue, double& ExtValue)
     // "1..5" is a range: the number ends before the dots.
     if (p < pend && *p == u'.' && !(p + 1 < pend && p[1] == u'.')) {
         ++p;
-        if (p >= pend || !IsDigit(*p)) {
+        if (p >= pend || !IsDigitChar(*p)) {
             if (RaiseException)
                 IncorrectNumber();
         }
         isFloat = true;
         double scale = 0.1;
-        while (p < pend && IsDigit(*p)) {
+        while (p < pend && IsDigitChar(*p)) {
             value += (*p++ - u'0') * scale;
             scale /= 10;
         }
@@ -381,11 +366,11 @@ bool TStringParser::ReadIntOrFloat(int64_t& IntValue, double& ExtValue)
     if (p == digits && RaiseException)
         IncorrectNumber();
     if (p < pend && (*p == u'e' || *p == u'E') && p + 1 < pend
-        && (IsDigit(p[1]) || ((p[1] == u'-' || p[1] == u'+') && p + 2 < pend && IsDigit(p[2])))) {
+        && (IsDigitChar(p[1]) || ((p[1] == u'-' || p[1] == u'+') && p + 2 < pend && IsDigitChar(p[2])))) {
         ++p;
         bool negativeExponent = ReadSign();
         int32_t exponent = 0;
-        while (p < pend && IsDigit(*p)) {
+        while (p < pend && IsDigitChar(*p)) {
             if (exponent < 100000)
                 exponent = exponent * 10 + (*p - u'0');
             ++p;

@@ -19,6 +19,9 @@ namespace qb {
 namespace {
 
 constexpr size_t kMaxOpenElements = 1024;
+// Formatting elements waiting to be reopened; beyond this many the
+// formatting of pathological misnesting is dropped.
+constexpr int32_t kMaxPendingFormatting = 256;
 
 bool IsFormattingTag(const THtName& tag)
 {
@@ -118,21 +121,27 @@ void TTreeBuilder::Close(THtmlNode* result, bool afterParse)
     FHaveResult = true;
 }
 
+// Whether closing node ends at an open element: node is open itself, or
+// is the child of an open one (a row that a table fix-up made).
 bool TTreeBuilder::IsOpen(const THtmlNode* node) const
 {
+    const THtmlNode* parent = node->Parent();
     for (size_t i = FStack.size(); i-- > 0;)
-        if (FStack[i].Node == node)
+        if (FStack[i].Node == node || FStack[i].Node == parent)
             return true;
     return false;
 }
 
 THtmlNode* TTreeBuilder::Run()
 {
-    if (!HP.RepeatCurrent) {
+    // Without a current item the root keeps what it is and takes the
+    // whole text as its content; else the item is its own start tag.
+    if (!HP.RepeatCurrent && HP.HasItem()) {
         FRootTakesEndTag = !HP.Tag.empty();
         if (!Begin(FRoot))
             return nullptr;
     }
+    FStack.reserve(32);
     Push(FRoot);
     for (;;) {
         if (FHaveResult) {
@@ -208,7 +217,7 @@ void TTreeBuilder::EndTag()
             break;
         if (span && nodeTag == u"div")
             break;
-        if (IsFormattingTag(nodeTag))
+        if (IsFormattingTag(nodeTag) && pending.Count() < kMaxPendingFormatting)
             pending.Add(node);
     }
     if (found) {
@@ -237,7 +246,8 @@ bool TTreeBuilder::Reopen()
     copy->TagType = htIdent;
     copy->CopyAttributesFrom(entry);
     pending.Delete(pending.Count() - 1);
-    --FReopenBudget;
+    // Copies cost their attributes too: misnesting must not multiply the input.
+    FReopenBudget -= 1 + (copy->Attributes() ? copy->Attributes()->Count() : 0);
     Push(copy);
     return true;
 }

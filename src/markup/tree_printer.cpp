@@ -1,6 +1,8 @@
 #include "markup/tree_printer.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "markup/tree_walk.h"
@@ -9,11 +11,13 @@ namespace qb {
 
 namespace {
 
-void Line(std::string& out, int depth, std::string_view text)
+// One line: the depth's indentation, then the pieces.
+void Line(std::string& out, int depth, std::initializer_list<std::string_view> pieces)
 {
     out += "| ";
     out.append(size_t(depth) * 2, ' ');
-    out += text;
+    for (std::string_view piece : pieces)
+        out += piece;
     out += '\n';
 }
 
@@ -47,7 +51,7 @@ std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations)
 {
     std::string out;
     for (const UString& declaration : Declarations)
-        Line(out, 0, "<!DOCTYPE " + DoctypeName(declaration) + ">");
+        Line(out, 0, {"<!DOCTYPE ", DoctypeName(declaration), ">"});
     bool printRoot = !Root->Tag().empty();
     int depth = printRoot ? 0 : -1;
     WalkTree(
@@ -59,23 +63,23 @@ std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations)
             }
             switch (node->TagType) {
             case htComment:
-                Line(out, depth, "<!-- " + Utf8(node->Content()) + " -->");
+                Line(out, depth, {"<!-- ", Utf8(node->Content()), " -->"});
                 break;
             case htCustom:
-                Line(out, depth, "<!DOCTYPE " + DoctypeName(node->Content()) + ">");
+                Line(out, depth, {"<!DOCTYPE ", DoctypeName(node->Content()), ">"});
                 break;
             case htDirective:
-                Line(out, depth, "<?" + Utf8(node->Content()) + ">");
+                Line(out, depth, {"<?", Utf8(node->Content()), ">"});
                 break;
             case htCData:
-                Line(out, depth, "\"" + Utf8(node->Content()) + "\"");
+                Line(out, depth, {"\"", Utf8(node->Content()), "\""});
                 break;
             default:
                 if (node->Tag().empty()) {
-                    Line(out, depth, "\"" + Utf8(node->Content()) + "\"");
+                    Line(out, depth, {"\"", Utf8(node->Content()), "\""});
                     break;
                 }
-                Line(out, depth, "<" + Utf8(node->Tag().View()) + ">");
+                Line(out, depth, {"<", Utf8(node->Tag().View()), ">"});
                 if (THtAttributes* attributes = node->Attributes()) {
                     std::vector<const THtAttribute*> sorted;
                     for (const THtAttribute& a : attributes->List)
@@ -83,11 +87,11 @@ std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations)
                     std::stable_sort(sorted.begin(), sorted.end(),
                         [](const THtAttribute* a, const THtAttribute* b) { return a->Name.View() < b->Name.View(); });
                     for (const THtAttribute* a : sorted)
-                        Line(out, depth + 1, Utf8(a->Name.View()) + "=\"" + Utf8(a->Value) + "\"");
+                        Line(out, depth + 1, {Utf8(a->Name.View()), "=\"", Utf8(a->Value), "\""});
                 }
                 // The body of a script or style element is its text.
                 if ((node->TagType == htScript || node->TagType == htStyle) && !node->Content().empty())
-                    Line(out, depth + 1, "\"" + Utf8(node->Content()) + "\"");
+                    Line(out, depth + 1, {"\"", Utf8(node->Content()), "\""});
             }
             ++depth;
             return true;

@@ -70,7 +70,24 @@ THtXMLNode::THtXMLNode(UStringView XML)
     ReadXMLText(THtmlText{UString(XML), heDefault, 0});
 }
 
-THtXMLNode::~THtXMLNode() = default;
+THtXMLNode::~THtXMLNode()
+{
+    // Frees the subtree without recursion and without keeping each emptied
+    // list linked up: every list hands over all its members at once.
+    if (!FNodes || FNodes->Count() == 0 || !FNodes->OwnsObjects())
+        return;
+    std::vector<TObject*> pending = FNodes->TakeItems();
+    while (!pending.empty()) {
+        auto* node = static_cast<THtNode*>(pending.back());
+        pending.pop_back();
+        THtNodeList* children = node->ChildNodeList();
+        if (children && children->Count() > 0 && children->OwnsObjects()) {
+            std::vector<TObject*> items = children->TakeItems();
+            pending.insert(pending.end(), items.begin(), items.end());
+        }
+        delete node;
+    }
+}
 
 THtNodeClass THtXMLNode::NodeClass() const
 {
@@ -96,41 +113,21 @@ std::unique_ptr<THtXMLNode> THtXMLNode::CreatefromJSON(UStringView JSON, bool)
     return node;
 }
 
+std::unique_ptr<THtXMLNode> THtXMLNode::CreatefromJSON(std::string_view UTF8, bool)
+{
+    auto node = std::make_unique<THtXMLNode>();
+    ReadJSONInto(*node, UTF8);
+    return node;
+}
+
 THtNodeClass THtXMLNode::GetElementClass(UStringView, THtNode*)
 {
     return Class();
 }
 
-namespace {
-
-class TDataNodeList : public THtNodeList, public TDataPooled {
-public:
-    TDataNodeList()
-        : THtNodeList(true)
-    {
-    }
-};
-
-class TDataAttributes : public THtAttributes, public TDataPooled {
-public:
-    TDataAttributes()
-        : THtAttributes(true)
-    {
-    }
-};
-
-} // namespace
-
-THtNodeList* THtXMLNode::GetNodes()
-{
-    if (!FNodes)
-        FNodes = new TDataNodeList;
-    return FNodes;
-}
-
 THtAttributes* THtXMLNode::CreateAttributes()
 {
-    return new TDataAttributes;
+    return new THtAttributes(true);
 }
 
 // --- Children ---

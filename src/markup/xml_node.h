@@ -25,7 +25,6 @@
 #include "core/fast_string.h"
 #include "core/ustring.h"
 #include "markup/data_errors.h"
-#include "markup/data_pool.h"
 #include "markup/html_encoding.h"
 #include "markup/node.h"
 #include "markup/node_list.h"
@@ -34,8 +33,10 @@
 namespace qb {
 
 class THtmlParser;
+template<typename Char>
+class TJSONTreeReader;
 
-class THtXMLNode : public THtNode, public TDataPooled {
+class THtXMLNode : public THtNode {
 public:
     THtXMLNode() = default;
     // Reads XML text: the first element becomes this node; processing
@@ -56,6 +57,8 @@ public:
     static std::unique_ptr<THtXMLNode> CreateFromBytes(std::string_view Bytes, THtmlEncoding Encoding = heDefault);
     // Reads JSON text; dummy has no effect.
     static std::unique_ptr<THtXMLNode> CreatefromJSON(UStringView JSON, bool dummy = false);
+    // Reads JSON from UTF-8 bytes (a file's), as if they were decoded first.
+    static std::unique_ptr<THtXMLNode> CreatefromJSON(std::string_view UTF8, bool dummy = false);
 
     // --- Flags and user data ---
     // The node came from a JSON array.
@@ -154,8 +157,7 @@ public:
 
     // --- Overrides ---
     THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
-    // Child and attribute lists of data nodes come from the data pool.
-    THtNodeList* GetNodes() override;
+    // Attributes of data nodes are case-sensitive.
     THtAttributes* CreateAttributes() override;
 
     // Reads the element the parser stands on (a start tag) into this node,
@@ -168,8 +170,10 @@ protected:
     void ReadXMLText(THtmlText Text);
 
 private:
+    template<typename Char>
     friend class TJSONTreeReader;
-    friend void ReadJSONInto(THtXMLNode& Node, UStringView JSON);
+    template<typename Char>
+    friend void ReadJSONText(THtXMLNode& Node, std::basic_string_view<Char> JSON);
 
     bool FIsArray = false;
     bool FPreserveSpace = false;

@@ -12,6 +12,13 @@ namespace {
 // nothing. It bounds the recursion of evaluating conditions.
 constexpr int32_t kMaxConditionNesting = 16;
 
+// Nodes one query may test, conditions included. Paths whose conditions
+// search subtrees for every candidate ("//a[//b[//c]]") cost a power of the
+// tree's size; past this budget the query stops with what it found. A walk
+// started for a condition counts as many tests, for what it costs to set up.
+constexpr int64_t kMaxNodeTests = int64_t(1) << 21;
+constexpr int64_t kConditionWalkCost = 16;
+
 bool IsBlank(char16_t c)
 {
     return c <= u' ';
@@ -103,10 +110,11 @@ enum class TWalkMode : uint8_t { Collect, Value, Callback };
 // One evaluation of a compiled path from a start node.
 class TXPathWalk {
 public:
-    TXPathWalk(const TXPathProcessor& processor, THtNode* current, TWalkMode mode)
+    TXPathWalk(const TXPathProcessor& processor, THtNode* current, TWalkMode mode, int64_t* budget = nullptr)
         : P(processor)
         , FCurrent(current)
         , FMode(mode)
+        , FBudget(budget ? budget : &FOwnBudget)
     {
     }
 
@@ -146,6 +154,8 @@ private:
     TWalkMode FMode;
     bool FStopped = false;
     std::vector<TFrame> FStack;
+    int64_t FOwnBudget = kMaxNodeTests;
+    int64_t* FBudget; // shared with the walks of conditions
 };
 
 void TXPathWalk::Run(THtNode* start)
@@ -153,8 +163,13 @@ void TXPathWalk::Run(THtNode* start)
     const TXPathNode* first = P.First();
     if (!start || !first)
         return;
+    *FBudget -= FBudget == &FOwnBudget ? 1 : kConditionWalkCost;
+    if (*FBudget < 0)
+        return;
     Enter(start, first);
     while (!FStopped && !FStack.empty()) {
+        if (--*FBudget < 0)
+            break;
         TFrame& frame = FStack.back();
         if (frame.Pending) {
             THtNode* node = frame.Parent;
@@ -279,13 +294,15 @@ UString TXPathWalk::OperandValue(
         return node->TextContent();
     if (!path)
         return text; // a number, or an operand left empty
-    TXPathWalk walk(*path, FCurrent, TWalkMode::Value);
+    TXPathWalk walk(*path, FCurrent, TWalkMode::Value, FBudget);
     walk.Run(path->Root ? node->Root() : node);
     return std::move(walk.Value);
 }
 
 bool TXPathWalk::Evaluate(const TXCondition& c, THtNode* node, THtNode* parent, int32_t tagged) const
 {
+    if (--*FBudget < 0)
+        return false;
     if (c.ctype == ctIndex) {
         if (!parent)
             return false;
@@ -322,7 +339,7 @@ bool TXPathWalk::Evaluate(const TXCondition& c, THtNode* node, THtNode* parent, 
         return !node->TextContent().empty();
     if (!c.leftpath)
         return false;
-    TXPathWalk walk(*c.leftpath, FCurrent, TWalkMode::Value);
+    TXPathWalk walk(*c.leftpath, FCurrent, TWalkMode::Value, FBudget);
     walk.Run(c.leftpath->Root ? node->Root() : node);
     return walk.Found;
 }
@@ -562,6 +579,7 @@ void THtXMLNode::XPathSet(UStringView APath, UStringView AValue)
 
     // Work items in document order: the node a step continues from.
     std::vector<std::pair<THtNode*, const TXPathNode*>> work{{this, first}};
+    int64_t budget = kMaxNodeTests;
     std::vector<THtNode*> targets;
     while (!work.empty()) {
         auto [node, step] = work.back();
@@ -586,6 +604,8 @@ void THtXMLNode::XPathSet(UStringView APath, UStringView AValue)
             };
             std::vector<TFrame> open{{node, 0, 0}};
             while (!open.empty()) {
+                if (--budget < 0)
+                    return;
                 TFrame& frame = open.back();
                 THtNodeList* children = frame.Parent->ChildNodeList();
                 if (!children || frame.Index >= children->Count()) {

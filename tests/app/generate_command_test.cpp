@@ -126,6 +126,15 @@ TEST(GenerateCommandTest, TakesTemplateDataAndNameFromFiles)
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "<ul><li>caf\xC3\xA9</li><li>&lt;x&gt;</li></ul><b>part</b>");
 
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("{\"items\": [{\"name\": \"\xE9\"}]}")) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    run = RunTool({"generate", "--template", templateFile, "--data", folder.Write("d16.json", utf16), "--name", "FEED"});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "<ul><li>\xC3\xA9</li></ul><b>part</b>");
+
     run = RunTool({"generate", "--template", templateFile, "--data", "-", "--name", "FEED"}, "{\"items\": []}");
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "<ul><li></li></ul><b>part</b>");

@@ -35,6 +35,9 @@ class JsonMappingTest : public ::testing::TestWithParam<TMappingCase> {};
 TEST_P(JsonMappingTest, GivesTheTree)
 {
     EXPECT_EQ(Utf8(Read(GetParam().Json)->Code()), GetParam().Code) << GetParam().Json;
+    // Read from the UTF-8 bytes directly: the same tree.
+    std::string_view bytes(GetParam().Json);
+    EXPECT_EQ(Utf8(THtXMLNode::CreatefromJSON(bytes)->Code()), GetParam().Code) << GetParam().Json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonMappingTest,
@@ -64,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonMappingTest,
         TMappingCase{R"(["a\"b\\c\/d\b\f\n\r\t", "\u00e9\u00C9", "\ud83d\ude00"])",
             "<array><value>a\"b\\c/d&#8;\f\n\r&#9;</value><value>éÉ</value><value>&#x01F600;</value></array>"},
         // Empty containers, and a nested empty array.
+        // Text beyond ASCII, in names, values and bare words.
+        TMappingCase{"{\"\xC3\xA9t\xC3\xA9\": \"\xE2\x82\xAC \\u20ac\", w: x\xC5\x81y, \"\xF0\x9F\x98\x80\": 1}",
+            "<object w=\"x\xC5\x81y\" \xC3\xA9t\xC3\xA9=\"\xE2\x82\xAC \xE2\x82\xAC\" \xF0\x9F\x98\x80=\"1\"/>"},
         TMappingCase{"{}", "<object/>"},
         TMappingCase{"[[]]", "<array><array/></array>"},
         // Blanks and line breaks around the value are fine.
@@ -85,6 +91,12 @@ TEST_P(JsonErrorTest, RaisesTheMessage)
     try {
         Read(c.Json);
         FAIL() << "no error for " << c.Json;
+    } catch (const EHtException& e) {
+        EXPECT_STREQ(e.what(), c.Message) << c.Json;
+    }
+    try {
+        THtXMLNode::CreatefromJSON(std::string_view(c.Json));
+        FAIL() << "no error from the bytes of " << c.Json;
     } catch (const EHtException& e) {
         EXPECT_STREQ(e.what(), c.Message) << c.Json;
     }
@@ -126,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonErrorTest,
         // Words that are not values where a value must start.
         TErrorCase{"abc", "Incorrect JSON, token expected."},
         TErrorCase{"x}", "Incorrect JSON, token expected."},
-        TErrorCase{"}", "Incorrect JSON, token expected."}));
+        TErrorCase{"}", "Incorrect JSON, token expected."},
+        TErrorCase{"{a: w\xC3\xA9}", "Incorrect JSON, token expected."},
+        TErrorCase{"\xEF\xBB\xBF[]", "Incorrect JSON, token expected."}));
 
 TEST(JsonReaderTest, MalformedNumberIsAConversionError)
 {

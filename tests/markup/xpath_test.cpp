@@ -243,4 +243,21 @@ TEST(XPathTest, DeepTreesAndDeepConditionsDoNotRecurse)
     EXPECT_EQ(root->XPath(path).GetCount(), 0); // nested past the limit: selects nothing
 }
 
+TEST(XPathTest, QueriesThatSearchEverythingForEveryNodeStop)
+{
+    // Conditions that search the whole tree from every candidate cost a
+    // power of its size; the query gives up instead of running for hours.
+    std::string json = "[";
+    for (int i = 0; i < 3000; ++i)
+        json += i ? ",[1]" : "[1]";
+    json += "]";
+    std::unique_ptr<THtXMLNode> root = THtXMLNode::CreatefromJSON(FromUTF8(json));
+    root->XPath(u"//*[//*[//*[//*[@x]]]]");
+    root->XPathValue(u"//*[//*[//*[//*[@x]]]]");
+    root->XPathSet(u"//*//*//*//*//*/@y", u"1");
+    // Ordinary queries over the same tree are complete.
+    EXPECT_EQ(root->XPath(u"//value").GetCount(), 3000);
+    EXPECT_EQ(root->XPath(u"array[value='1']").GetCount(), 3000);
+}
+
 } // namespace

@@ -56,10 +56,9 @@ int RunGenerate(const TCommandContext& context)
             options.TemplateFolder = FromUTF8(folder.string());
         }
     }
-    UString jsonText = dataFile.empty() ? MemoText(DemoFeedLines())
-                                        : DecodeJSONBytes(ReadCommandInput(context, dataFile));
-
-    std::string html = ToUTF8(GenerateHtml(templateText, jsonText, options));
+    std::string html = ToUTF8(dataFile.empty()
+            ? GenerateHtml(templateText, MemoText(DemoFeedLines()), options)
+            : GenerateHtmlFromBytes(templateText, ReadCommandInput(context, dataFile), options));
     if (outputFile.empty() || outputFile == "-") {
         context.Out << html;
         return 0;

@@ -24,7 +24,7 @@ int RunJson(const TCommandContext& context)
             haveSource = true;
         }
     }
-    std::unique_ptr<THtXMLNode> root = THtXMLNode::CreatefromJSON(DecodeJSONBytes(ReadCommandInput(context, source)));
+    std::unique_ptr<THtXMLNode> root = ReadJSONBytes(ReadCommandInput(context, source));
     WriteLine(context.Out, formatted ? root->FormattedCode() : root->Code());
     return 0;
 }
