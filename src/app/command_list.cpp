@@ -4,6 +4,7 @@ namespace qb::app {
 
 extern const TCommand CssCommand;
 extern const TCommand FetchCommand;
+extern const TCommand GenerateCommand;
 extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand JsonCommand;
@@ -17,6 +18,7 @@ std::span<const TCommand> Commands()
     static const TCommand commands[] = {
         CssCommand,
         FetchCommand,
+        GenerateCommand,
         GifCommand,
         HtmlCommand,
         JsonCommand,
