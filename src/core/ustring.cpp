@@ -111,6 +111,21 @@ UString FromUTF8(std::string_view s)
 char* EncodeUTF8(UStringView s, char* out)
 {
     for (size_t i = 0; i < s.size(); ++i) {
+        // Runs of ASCII, four units at a time: most text of a page is ASCII.
+        while (i + 4 <= s.size()) {
+            uint64_t units;
+            std::memcpy(&units, s.data() + i, sizeof units);
+            if (units & 0xFF80FF80FF80FF80ull)
+                break;
+            out[0] = char(s[i]);
+            out[1] = char(s[i + 1]);
+            out[2] = char(s[i + 2]);
+            out[3] = char(s[i + 3]);
+            out += 4;
+            i += 4;
+        }
+        if (i == s.size())
+            break;
         char32_t c = s[i];
         if (c < 0x80) {
             *out++ = char(c);

@@ -6,6 +6,10 @@
 
 #include "markup/entities.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace qb {
 
 namespace {
@@ -116,6 +120,23 @@ void WalkText(UStringView s, Copy copy, Escape escape)
     copy(run, end);
 }
 
+#ifdef __SSE2__
+// A bit pair for each of the eight characters at p that an attribute value
+// writes as a reference: U+0001 to U+000A, the double quote, & < > and U+00A0.
+int AttributeReferenceMask(const char16_t* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i m = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(0xA0))));
+    const __m128i upToTen = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(10)), zero);
+    m = _mm_or_si128(m, _mm_andnot_si128(_mm_cmpeq_epi16(v, zero), upToTen));
+    return _mm_movemask_epi8(m);
+}
+#endif
+
 template<typename Copy, typename Escape>
 void WalkAttribute(UStringView s, Copy copy, Escape escape)
 {
@@ -125,6 +146,19 @@ void WalkAttribute(UStringView s, Copy copy, Escape escape)
     const char16_t* run = p;
     char16_t buffer[4];
     for (; p < end; ++p) {
+#ifdef __SSE2__
+        // Values are most of a generated page: skip eight plain characters at a time.
+        while (end - p >= 8) {
+            int mask = AttributeReferenceMask(p);
+            if (mask != 0) {
+                p += __builtin_ctz(unsigned(mask)) / 2;
+                break;
+            }
+            p += 8;
+        }
+        if (p == end)
+            break;
+#endif
         char16_t c = *p;
         if (c >= 256 || t.Attribute[c] == 0)
             continue;
@@ -219,6 +253,12 @@ void AppendHtmlText(TFastString& FS, UStringView Text)
 {
     WalkText(Text, [&](const char16_t* from, const char16_t* to) { FS.Add(UStringView(from, size_t(to - from))); },
         [&](UStringView reference) { FS.Add(reference); });
+}
+
+void AppendHtmlAttribute(UString& Out, UStringView Text)
+{
+    WalkAttribute(Text, [&](const char16_t* from, const char16_t* to) { Out.append(from, size_t(to - from)); },
+        [&](UStringView reference) { Out.append(reference); });
 }
 
 void AppendHtmlAttribute(TFastString& FS, UStringView Text)

@@ -26,8 +26,9 @@ UString EncodeHtmlAttribute(UStringView Text, int32_t Extra = -1);
 int32_t HtmlTextGrowth(UStringView Text);
 int32_t HtmlAttributeGrowth(UStringView Text);
 
-// Escape straight into a builder, without a string in between.
+// Escape straight into a builder or a string, without a string in between.
 void AppendHtmlText(TFastString& FS, UStringView Text);
 void AppendHtmlAttribute(TFastString& FS, UStringView Text);
+void AppendHtmlAttribute(UString& Out, UStringView Text);
 
 } // namespace qb

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/text_functions.h"
+#include "markup/html_escape.h"
 #include "markup/node.h"
 #include "templates/template_errors.h"
 #include "templates/template_tokenizer.h"
-#include "templates/value_escape.h"
 
 namespace qb {
 
@@ -159,7 +159,7 @@ void THtTemplate::RenderVariable(const THtTemplateItem& Item, UString& Out)
         value = LookupValue(nested, nestedScratch);
     }
     if (Item.Escape)
-        AppendEscapedValue(Out, value);
+        AppendHtmlAttribute(Out, value);
     else
         Out += value;
     CheckOutput(Out);

@@ -1,3 +1,5 @@
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "markup/html_escape.h"
@@ -50,4 +52,41 @@ TEST(EscapeTest, WrongExtraNeverLeavesTextUnescaped)
     EXPECT_EQ(EncodeHtmlText(u"<", 0), u"&lt;");
     EXPECT_EQ(EncodeHtmlAttribute(u"\"", 0), u"&quot;");
     EXPECT_EQ(EncodeHtmlText(u"<<<<", 1), u"&lt;&lt;&lt;&lt;");
+}
+
+// Attribute values are scanned eight characters at a time; the result must
+// not depend on where a character falls in those blocks.
+TEST(EscapeTest, AttributeEscapingIsTheSameAtEveryPosition)
+{
+    auto reference = [](UStringView text) {
+        UString out;
+        for (char16_t c : text) {
+            switch (c) {
+            case u'\n': out += u"&#xA;"; break;
+            case u'"': out += u"&quot;"; break;
+            case u'&': out += u"&amp;"; break;
+            case u'<': out += u"&lt;"; break;
+            case u'>': out += u"&gt;"; break;
+            case 0xA0: out += u"&nbsp;"; break;
+            default:
+                if (c >= 1 && c <= 9)
+                    out += u"&#" + UString(1, char16_t(u'0' + c)) + u";";
+                else
+                    out += c;
+            }
+        }
+        return out;
+    };
+    const char16_t alphabet[] = {0, 1, 9, 10, 11, u' ', u'!', u'"', u'#', u'%', u'&', u'\'', u';', u'<', u'=',
+        u'>', u'?', u'a', 0x9F, 0xA0, 0xA1, 0x1A0, 0x20A0, 0xD83D, 0xDE00, 0xFFFF};
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        UString text(random() % 40, u'x');
+        for (char16_t& c : text)
+            c = alphabet[random() % std::size(alphabet)];
+        UString appended = u"prefix ";
+        AppendHtmlAttribute(appended, text);
+        ASSERT_EQ(appended, u"prefix " + reference(text)) << round;
+        ASSERT_EQ(EncodeHtmlAttribute(text), reference(text)) << round;
+    }
 }
