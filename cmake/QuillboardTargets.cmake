@@ -56,18 +56,18 @@ function(qb_embed_files target stem)
   cmake_parse_arguments(ARG "" "NAMESPACE" "FILES" ${ARGN})
   set(out_cpp ${CMAKE_CURRENT_BINARY_DIR}/${stem}.cpp)
   set(inputs)
-  set(spec)
+  set(entries)
   foreach(entry ${ARG_FILES})
     string(REPLACE "=" ";" pair ${entry})
     list(GET pair 0 fn)
     list(GET pair 1 path)
     get_filename_component(abs ${path} ABSOLUTE)
     list(APPEND inputs ${abs})
-    list(APPEND spec "${fn}=${abs}")
+    list(APPEND entries "${fn}=${abs}")
   endforeach()
-  string(REPLACE ";" "|" spec "${spec}")
+  string(REPLACE ";" "|" entries "${entries}")
   add_custom_command(OUTPUT ${out_cpp}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out_cpp} -DNS=${ARG_NAMESPACE} "-DSPEC=${spec}"
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out_cpp} -DNS=${ARG_NAMESPACE} "-DENTRIES=${entries}"
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
     COMMENT "Embedding ${stem}"
