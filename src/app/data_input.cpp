@@ -1,9 +1,6 @@
 #include "app/data_input.h"
 
-#include <fstream>
-#include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "markup/html_encoding.h"
 
@@ -11,29 +8,12 @@ namespace qb::app {
 
 namespace {
 
-std::string ReadAll(std::istream& in)
-{
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 bool StartsWith(std::string_view bytes, std::string_view mark)
 {
     return bytes.substr(0, mark.size()) == mark;
 }
 
 } // namespace
-
-std::string ReadCommandInput(const TCommandContext& context, const std::string& source)
-{
-    if (source.empty() || source == "-")
-        return ReadAll(context.In);
-    std::ifstream file(source, std::ios::binary);
-    if (!file)
-        throw EHtException("cannot open '" + source + "'");
-    return ReadAll(file);
-}
 
 std::unique_ptr<THtXMLNode> ReadJSONBytes(std::string_view bytes)
 {

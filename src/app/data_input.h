@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/command.h"
+#include "app/command_input.h"
 #include "markup/xml_node.h"
 
 namespace qb::app {
-
-// The bytes of FILE, or of standard input for "-" or no file.
-std::string ReadCommandInput(const TCommandContext& context, const std::string& source);
 
 // JSON bytes read into data nodes: UTF-8, or UTF-16 after its byte-order
 // mark; a UTF-8 byte-order mark is dropped.

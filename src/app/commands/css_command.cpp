@@ -1,12 +1,10 @@
 // quillboard css: parses a style sheet and prints it back as the parser
 // understood it, one rule a line.
 
-#include <fstream>
-#include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "app/command.h"
+#include "app/command_input.h"
 #include "css/css_color.h"
 #include "css/css_parser.h"
 #include "markup/html_encoding.h"
@@ -14,20 +12,6 @@
 namespace qb::app {
 
 namespace {
-
-std::string ReadSource(const TCommandContext& context, const std::string& source)
-{
-    std::ostringstream buffer;
-    if (source.empty() || source == "-") {
-        buffer << context.In.rdbuf();
-    } else {
-        std::ifstream file(source, std::ios::binary);
-        if (!file)
-            throw EHtException("cannot open '" + source + "'");
-        buffer << file.rdbuf();
-    }
-    return buffer.str();
-}
 
 std::string MediaText(const TCSSMediaSet* set)
 {
@@ -82,22 +66,9 @@ std::string SectionLine(const TCSSSection& section, const UString& keyFrames, bo
 
 int RunCss(const TCommandContext& context)
 {
-    bool compiled = false;
-    std::string source;
-    bool haveSource = false;
-    for (const std::string& arg : context.Args) {
-        if (arg == "--compiled") {
-            compiled = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw EUsageError("unknown option '" + arg + "'");
-        } else if (haveSource) {
-            throw EUsageError("expected at most one input");
-        } else {
-            source = arg;
-            haveSource = true;
-        }
-    }
-    UString text = FromUTF8(ReadSource(context, source));
+    TInputArguments arguments = ParseInputArguments(context.Args, {"--compiled"});
+    bool compiled = arguments.Has("--compiled");
+    UString text = FromUTF8(ReadCommandInput(context, arguments.Source));
     if (!text.empty() && text[0] == 0xFEFF)
         text.erase(0, 1);
     TCSSParser parser(std::move(text), true);

@@ -1,10 +1,7 @@
-#include <fstream>
-#include <istream>
-#include <iterator>
 #include <ostream>
-#include <sstream>
 
 #include "app/command.h"
+#include "app/command_input.h"
 #include "markup/html_page.h"
 #include "markup/tree_printer.h"
 
@@ -12,39 +9,11 @@ namespace qb::app {
 
 namespace {
 
-std::string ReadAll(std::istream& in)
-{
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 int RunHtml(const TCommandContext& context)
 {
-    bool tree = false;
-    std::string source;
-    bool haveSource = false;
-    for (const std::string& arg : context.Args) {
-        if (arg == "--tree") {
-            tree = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw EUsageError("unknown option '" + arg + "'");
-        } else if (haveSource) {
-            throw EUsageError("expected at most one input");
-        } else {
-            source = arg;
-            haveSource = true;
-        }
-    }
-    std::string bytes;
-    if (!haveSource || source == "-") {
-        bytes = ReadAll(context.In);
-    } else {
-        std::ifstream file(source, std::ios::binary);
-        if (!file)
-            throw EHtException("cannot open '" + source + "'");
-        bytes = ReadAll(file);
-    }
+    TInputArguments arguments = ParseInputArguments(context.Args, {"--tree"});
+    bool tree = arguments.Has("--tree");
+    std::string bytes = ReadCommandInput(context, arguments.Source);
 
     THtmlPage page = ParseHtmlBytes(bytes);
     if (tree) {

@@ -9,22 +9,9 @@ namespace {
 
 int RunXml(const TCommandContext& context)
 {
-    bool formatted = false;
-    std::string source;
-    bool haveSource = false;
-    for (const std::string& arg : context.Args) {
-        if (arg == "--formatted") {
-            formatted = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw EUsageError("unknown option '" + arg + "'");
-        } else if (haveSource) {
-            throw EUsageError("expected at most one input");
-        } else {
-            source = arg;
-            haveSource = true;
-        }
-    }
-    std::unique_ptr<THtXMLNode> root = ReadXMLBytes(ReadCommandInput(context, source));
+    TInputArguments arguments = ParseInputArguments(context.Args, {"--formatted"});
+    bool formatted = arguments.Has("--formatted");
+    std::unique_ptr<THtXMLNode> root = ReadXMLBytes(ReadCommandInput(context, arguments.Source));
     WriteLine(context.Out, formatted ? root->FormattedCode() : root->Code());
     return 0;
 }

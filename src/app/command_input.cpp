@@ -1,0 +1,48 @@
+#include "app/command_input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <istream>
+#include <sstream>
+
+namespace qb::app {
+
+bool TInputArguments::Has(std::string_view flag) const
+{
+    return std::find(Flags.begin(), Flags.end(), flag) != Flags.end();
+}
+
+TInputArguments ParseInputArguments(std::span<const std::string> args, std::initializer_list<std::string_view> flags)
+{
+    TInputArguments result;
+    bool haveSource = false;
+    for (const std::string& arg : args) {
+        if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            result.Flags.push_back(arg);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw EUsageError("unknown option '" + arg + "'");
+        } else if (haveSource) {
+            throw EUsageError("expected at most one input");
+        } else {
+            result.Source = arg == "-" ? std::string() : arg;
+            haveSource = true;
+        }
+    }
+    return result;
+}
+
+std::string ReadCommandInput(const TCommandContext& context, const std::string& source)
+{
+    std::ostringstream buffer;
+    if (source.empty() || source == "-") {
+        buffer << context.In.rdbuf();
+    } else {
+        std::ifstream file(source, std::ios::binary);
+        if (!file)
+            throw EHtException("cannot open '" + source + "'");
+        buffer << file.rdbuf();
+    }
+    return buffer.str();
+}
+
+} // namespace qb::app
