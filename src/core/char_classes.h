@@ -4,6 +4,18 @@
 
 namespace qb {
 
+// Blanks as the readers skip them: every code unit up to U+0020.
+constexpr bool IsBlankChar(char16_t c)
+{
+    return c <= u' ';
+}
+
+// c with A to Z mapped to a to z; every other code unit unchanged.
+constexpr char16_t LowerASCII(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
 constexpr bool IsDigitChar(char16_t c)
 {
     return c >= u'0' && c <= u'9';

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/char_classes.h"
 #include "core/ustring.h"
 
 namespace qb {
@@ -45,10 +46,5 @@ void ReplaceChar(UString& s, char16_t oldChar, char16_t newChar);
 // s := text when s is empty, else s + separator + text.
 void AppendWithSeparator(UString& s, UStringView text, UStringView separator);
 
-// c with A to Z mapped to a to z; every other code unit unchanged.
-constexpr char16_t LowerASCII(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
 
 } // namespace qb

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/char_classes.h"
 #include "core/format_float.h"
 #include "css/system_colors.h"
 
@@ -9,28 +10,17 @@ namespace qb {
 
 namespace {
 
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 uint32_t ParseHashColor(UStringView Text)
 {
     // Text begins with "#".
     size_t digits = Text.size() - 1;
     for (size_t i = 1; i < Text.size(); ++i)
-        if (HexValue(Text[i]) < 0)
+        if (HexDigitValue(Text[i]) < 0)
             return clNotAColor;
     auto hex = [&](size_t from, size_t count) {
         uint32_t v = 0;
         for (size_t i = 0; i < count; ++i)
-            v = v * 16 + uint32_t(HexValue(Text[from + i]));
+            v = v * 16 + uint32_t(HexDigitValue(Text[from + i]));
         return v;
     };
     if (digits == 3)
@@ -42,11 +32,6 @@ uint32_t ParseHashColor(UStringView Text)
     return clNotAColor;
 }
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // A decimal number at p (blanks before it skipped); p moves past it.
 double ReadNumber(UStringView s, size_t& p)
 {
@@ -56,12 +41,12 @@ double ReadNumber(UStringView s, size_t& p)
     if (p < s.size() && (s[p] == u'-' || s[p] == u'+'))
         negative = s[p++] == u'-';
     double v = 0;
-    while (p < s.size() && IsDigit(s[p]))
+    while (p < s.size() && IsDigitChar(s[p]))
         v = v * 10 + (s[p++] - u'0');
     if (p < s.size() && s[p] == u'.') {
         ++p;
         double scale = 0.1;
-        while (p < s.size() && IsDigit(s[p])) {
+        while (p < s.size() && IsDigitChar(s[p])) {
             v += (s[p++] - u'0') * scale;
             scale /= 10;
         }
@@ -99,7 +84,7 @@ uint32_t ParseRgba(UStringView Text)
     size_t p = 5; // after "rgba("
     while (p < Text.size() && Text[p] <= u' ')
         ++p;
-    if (p >= Text.size() || !IsDigit(Text[p])) {
+    if (p >= Text.size() || !IsDigitChar(Text[p])) {
         size_t comma = Text.find(u',', p);
         if (comma == UStringView::npos)
             return clNotAColor;

@@ -3,39 +3,15 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/char_classes.h"
+
 namespace qb {
 
 namespace {
 
-bool IsBlank(char16_t c)
-{
-    return c <= u' ';
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-char16_t Lower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
 void AppendCodePoint(UString& out, uint32_t cp)
@@ -57,10 +33,10 @@ const char16_t* ReadEscape(const char16_t* p, const char16_t* end, UString& out)
     ++p; // the backslash
     if (p >= end)
         return p;
-    if (HexValue(*p) >= 0) {
+    if (HexDigitValue(*p) >= 0) {
         uint32_t cp = 0;
-        for (int n = 0; n < 6 && p < end && HexValue(*p) >= 0; ++n, ++p)
-            cp = cp * 16 + uint32_t(HexValue(*p));
+        for (int n = 0; n < 6 && p < end && HexDigitValue(*p) >= 0; ++n, ++p)
+            cp = cp * 16 + uint32_t(HexDigitValue(*p));
         AppendCodePoint(out, cp);
         // One blank after a hexadecimal escape belongs to it.
         if (p < end && (*p == u' ' || *p == u'\t' || *p == u'\n'))
@@ -84,7 +60,7 @@ bool TCSSToken::NameIs(UStringView lowerName) const
     if (Name.size() != lowerName.size())
         return false;
     for (size_t i = 0; i < Name.size(); ++i)
-        if (Lower(Name[i]) != lowerName[i])
+        if (LowerASCII(Name[i]) != lowerName[i])
             return false;
     return true;
 }
@@ -98,7 +74,7 @@ UStringView MeasureUnitName(TMeasureUnit Unit)
 
 bool IsCSSNameChar(char16_t c)
 {
-    return c == u'-' || c == u'_' || IsDigit(c) || IsLetter(c) || c > 0xFF;
+    return c == u'-' || c == u'_' || IsDigitChar(c) || IsLetter(c) || c > 0xFF;
 }
 
 TCSSTokenizer::TCSSTokenizer(UString s, bool ConvertNumbers)
@@ -134,7 +110,7 @@ bool TCSSTokenizer::NextToken()
     const char16_t* end = SP.PEnd();
     char16_t c = *p;
     bool result = true;
-    if (IsBlank(c)) {
+    if (IsBlankChar(c)) {
         result = ReadSpace();
     } else {
         switch (c) {
@@ -157,7 +133,7 @@ bool TCSSTokenizer::NextToken()
         case u'{': SetSingle(ctBlockStart); break;
         case u'}': SetSingle(ctBlockEnd); break;
         case u'-':
-            if (p + 1 < end && (IsDigit(p[1]) || (p[1] == u'.' && p + 2 < end && IsDigit(p[2])))) {
+            if (p + 1 < end && (IsDigitChar(p[1]) || (p[1] == u'.' && p + 2 < end && IsDigitChar(p[2])))) {
                 ReadNumber();
             } else if (end - p >= 3 && p[1] == u'-' && p[2] == u'>') {
                 Token.CType = ctCDC;
@@ -168,7 +144,7 @@ bool TCSSTokenizer::NextToken()
             }
             break;
         case u'.':
-            if (p + 1 < end && IsDigit(p[1]))
+            if (p + 1 < end && IsDigitChar(p[1]))
                 ReadNumber();
             else
                 SetSingle(ctDelimiter);
@@ -195,7 +171,7 @@ bool TCSSTokenizer::NextToken()
             Token.CType = ctAtKeyword;
             break;
         default:
-            if (IsDigit(c))
+            if (IsDigitChar(c))
                 ReadNumber();
             else if (IsLetter(c) || c == u'_' || c == u'\\' || c > 0xFF)
                 ReadIdentOrFunction();
@@ -215,7 +191,7 @@ bool TCSSTokenizer::ReadSpace()
     const char16_t* p = SP.P();
     const char16_t* end = SP.PEnd();
     const char16_t* start = p;
-    while (p < end && IsBlank(*p))
+    while (p < end && IsBlankChar(*p))
         ++p;
     Token.CType = ctSpace;
     Token.Name.assign(start, size_t(p - start));
@@ -277,8 +253,8 @@ void TCSSTokenizer::ReadIdentOrFunction()
     }
     Token.CType = ctIdent;
     if (SP.Current() == u'(' && !SP.Empty()) {
-        if (Token.Name.size() == 3 && Lower(Token.Name[0]) == u'u' && Lower(Token.Name[1]) == u'r'
-            && Lower(Token.Name[2]) == u'l')
+        if (Token.Name.size() == 3 && LowerASCII(Token.Name[0]) == u'u' && LowerASCII(Token.Name[1]) == u'r'
+            && LowerASCII(Token.Name[2]) == u'l')
             ReadUrl();
         else
             Token.CType = ctFunction;
@@ -291,7 +267,7 @@ void TCSSTokenizer::ReadUrl()
     const char16_t* end = SP.PEnd();
     Token.CType = ctURI;
     Token.Name.clear();
-    while (p < end && IsBlank(*p))
+    while (p < end && IsBlankChar(*p))
         ++p;
     if (p < end && (*p == u'"' || *p == u'\'')) {
         SP.SetP(p);
@@ -305,7 +281,7 @@ void TCSSTokenizer::ReadUrl()
         while (p < end && *p != u')')
             ++p;
         const char16_t* last = p;
-        while (last > start && IsBlank(last[-1]))
+        while (last > start && IsBlankChar(last[-1]))
             --last;
         Token.Name.assign(start, size_t(last - start));
     }
@@ -324,12 +300,12 @@ void TCSSTokenizer::ReadNumber()
         if (*p == u'-' || *p == u'+')
             negative = *p++ == u'-';
         double value = 0;
-        while (p < end && IsDigit(*p))
+        while (p < end && IsDigitChar(*p))
             value = value * 10 + (*p++ - u'0');
-        if (p + 1 < end && *p == u'.' && IsDigit(p[1])) {
+        if (p + 1 < end && *p == u'.' && IsDigitChar(p[1])) {
             ++p;
             double scale = 0.1;
-            while (p < end && IsDigit(*p)) {
+            while (p < end && IsDigitChar(*p)) {
                 value += (*p++ - u'0') * scale;
                 scale /= 10;
             }
@@ -340,7 +316,7 @@ void TCSSTokenizer::ReadNumber()
             value = 0;
         Token.AsFloat = float(value);
     } else {
-        while (p < end && (IsDigit(*p) || *p == u'+' || *p == u'-' || *p == u'.'))
+        while (p < end && (IsDigitChar(*p) || *p == u'+' || *p == u'-' || *p == u'.'))
             ++p;
     }
     Token.CType = ctNumber;
@@ -355,8 +331,8 @@ void TCSSTokenizer::ReadNumber()
         Token.MUnit = muPercent;
     } else if (p < end && IsLetter(*p)) {
         const char16_t* unit = p;
-        auto letterAt = [&](std::ptrdiff_t i) { return unit + i < end ? Lower(unit[i]) : u'\0'; };
-        auto endsAt = [&](std::ptrdiff_t i) { return unit + i >= end || !(IsLetter(unit[i]) || IsDigit(unit[i])); };
+        auto letterAt = [&](std::ptrdiff_t i) { return unit + i < end ? LowerASCII(unit[i]) : u'\0'; };
+        auto endsAt = [&](std::ptrdiff_t i) { return unit + i >= end || !(IsLetter(unit[i]) || IsDigitChar(unit[i])); };
         char16_t a = letterAt(0), b = letterAt(1);
         bool known = true;
         if (a == u'c' && b == u'm' && endsAt(2))
@@ -395,7 +371,7 @@ void TCSSTokenizer::ReadNumber()
             Token.CType = ctDimension;
         } else {
             // "3e8", "1e3": fragments of hexadecimal colours stay identifiers.
-            while (p < end && HexValue(*p) >= 0)
+            while (p < end && HexDigitValue(*p) >= 0)
                 ++p;
             Token.CType = ctIdent;
             Token.AsFloat = 0;

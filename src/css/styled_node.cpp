@@ -1,5 +1,6 @@
 #include "css/styled_node.h"
 
+#include "core/char_classes.h"
 #include "core/string_hash.h"
 #include "css/css_style_sheet.h"
 #include "markup/html_parser.h"
@@ -10,15 +11,10 @@ namespace qb {
 
 namespace {
 
-bool IsBlank(char16_t c)
-{
-    return c <= u' ';
-}
-
 bool HasBlank(UStringView s)
 {
     for (char16_t c : s)
-        if (IsBlank(c))
+        if (IsBlankChar(c))
             return true;
     return false;
 }
@@ -70,9 +66,9 @@ void TStyledHTMLNode::UpdateClassHashes()
     FClassHashes.clear();
     UStringView text = GetAttribute(u"class");
     size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
+    while (begin < end && IsBlankChar(text[begin]))
         ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
+    while (end > begin && IsBlankChar(text[end - 1]))
         --end;
     if (begin == end)
         return;
@@ -92,10 +88,10 @@ void TStyledHTMLNode::UpdateClassHashes()
     size_t i = begin;
     while (i < end) {
         size_t start = i;
-        while (i < end && !IsBlank(text[i]))
+        while (i < end && !IsBlankChar(text[i]))
             ++i;
         add(text.substr(start, i - start));
-        while (i < end && IsBlank(text[i]))
+        while (i < end && IsBlankChar(text[i]))
             ++i;
     }
 }
@@ -127,10 +123,10 @@ void TStyledHTMLNode::RemoveClass(UStringView CSSClass)
     std::vector<UString> parts;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i]))
+        while (i < text.size() && IsBlankChar(text[i]))
             ++i;
         size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]))
+        while (i < text.size() && !IsBlankChar(text[i]))
             ++i;
         if (i > start)
             parts.emplace_back(text.substr(start, i - start));

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/char_classes.h"
 #include "markup/html_node.h"
 #include "markup/node_list.h"
 
@@ -34,17 +35,12 @@ bool IsParagraphTag(UStringView tag)
     return false;
 }
 
-bool IsBlank(char16_t c)
-{
-    return c <= u' ';
-}
-
 bool IsWhiteSpaceText(const THtNode& node)
 {
     if (!node.Tag().empty())
         return false;
     for (char16_t c : node.Content())
-        if (!IsBlank(c))
+        if (!IsBlankChar(c))
             return false;
     return true;
 }
@@ -70,12 +66,12 @@ void ShapeParagraph(THtNode& node, UString& text, size_t start)
         }
     }
     size_t lead = start;
-    while (lead < text.size() && IsBlank(text[lead]))
+    while (lead < text.size() && IsBlankChar(text[lead]))
         ++lead;
     text.erase(start, lead - start);
     if (opensBlock)
         return;
-    while (text.size() > start && IsBlank(text.back()))
+    while (text.size() > start && IsBlankChar(text.back()))
         text.pop_back();
     text.insert(start, u"\r\n");
 }

@@ -163,17 +163,12 @@ void AppendCodePoint(UString& out, uint32_t cp)
     }
 }
 
-bool IsBlank(char16_t c)
-{
-    return c <= u' ';
-}
-
 // Trims blanks from both ends.
 UStringView Trim(UStringView s)
 {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsBlankChar(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && IsBlankChar(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -248,7 +243,7 @@ bool THTMLTokenizer::DecodeText(UStringView run, UString& out) const
                 ++p;
         } else {
             const char16_t* scan = q;
-            while (scan < end && scan - q < kMaxReferenceScan && *scan != u';' && !IsBlank(*scan))
+            while (scan < end && scan - q < kMaxReferenceScan && *scan != u';' && !IsBlankChar(*scan))
                 ++scan;
             bool semicolon = scan < end && *scan == u';';
             if (q < end && *q == u'#') {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/char_classes.h"
 #include "markup/data_errors.h"
 #include "markup/markup_errors.h"
 
@@ -111,27 +112,10 @@ bool IsBlankUnit(char c)
     return uint8_t(c) <= uint8_t(' ');
 }
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void IncorrectNumber()
 {
     throw EConvertError("Incorrect number");
 }
-
 
 } // namespace
 
@@ -398,7 +382,7 @@ void TJSONTokenizerT<Char>::ReadString()
                 IncorrectEscape();
             int value = 0;
             for (int i = 1; i <= 4; ++i) {
-                int digit = HexValue(UnitOf(p[i]));
+                int digit = HexDigitValue(UnitOf(p[i]));
                 if (digit < 0)
                     IncorrectEscape();
                 value = value * 16 + digit;
@@ -444,25 +428,25 @@ void TJSONTokenizerT<Char>::ReadNumber()
         ++p;
     if (p < pend && *p == Char('-'))
         ++p;
-    if (p >= pend || !IsDigit(*p))
+    if (p >= pend || !IsDigitChar(*p))
         IncorrectNumber();
-    if (*p == u'0' && p + 1 < pend && IsDigit(p[1]))
+    if (*p == u'0' && p + 1 < pend && IsDigitChar(p[1]))
         IncorrectNumber();
-    while (p < pend && IsDigit(*p))
+    while (p < pend && IsDigitChar(*p))
         ++p;
     if (p < pend && *p == u'.') {
         ++p;
-        if (p >= pend || !IsDigit(*p))
+        if (p >= pend || !IsDigitChar(*p))
             IncorrectNumber();
-        while (p < pend && IsDigit(*p))
+        while (p < pend && IsDigitChar(*p))
             ++p;
     }
     if (p < pend && (*p == u'e' || *p == u'E') && p + 1 < pend
-        && (IsDigit(p[1]) || p[1] == u'+' || p[1] == u'-')) {
+        && (IsDigitChar(p[1]) || p[1] == u'+' || p[1] == u'-')) {
         p += 2;
-        if (!IsDigit(p[-1]) && (p >= pend || !IsDigit(*p)))
+        if (!IsDigitChar(p[-1]) && (p >= pend || !IsDigitChar(*p)))
             IncorrectNumber();
-        while (p < pend && IsDigit(*p))
+        while (p < pend && IsDigitChar(*p))
             ++p;
     }
     Token.Name = View(from, size_t(p - from));

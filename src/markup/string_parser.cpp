@@ -10,11 +10,6 @@ namespace qb {
 
 namespace {
 
-bool IsBlank(char16_t c)
-{
-    return c <= u' ';
-}
-
 bool IsIdeograph(char16_t c)
 {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
@@ -69,7 +64,7 @@ void TStringParser::Skipto(char16_t c)
 
 void TStringParser::SkipBlanks()
 {
-    while (p < pend && IsBlank(*p))
+    while (p < pend && IsBlankChar(*p))
         ++p;
 }
 
@@ -190,7 +185,7 @@ bool TStringParser::ReadParam(UString& Result)
     while (p < pend && *p != u'(' && *p != u')' && *p != u',')
         ++p;
     const char16_t* end = p;
-    while (end > start && IsBlank(end[-1]))
+    while (end > start && IsBlankChar(end[-1]))
         --end;
     Result.assign(start, size_t(end - start));
     return true;

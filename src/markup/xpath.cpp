@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/char_classes.h"
 #include "markup/xml_node.h"
 
 namespace qb {
@@ -18,16 +19,6 @@ constexpr int32_t kMaxConditionNesting = 16;
 // started for a condition counts as many tests, for what it costs to set up.
 constexpr int64_t kMaxNodeTests = int64_t(1) << 21;
 constexpr int64_t kConditionWalkCost = 16;
-
-bool IsBlank(char16_t c)
-{
-    return c <= u' ';
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 bool StartsWith(UStringView s, size_t at, UStringView prefix)
 {
@@ -57,7 +48,7 @@ bool ReadInteger(UStringView s, int64_t& value)
         return false;
     uint64_t v = 0;
     for (; i < s.size(); ++i) {
-        if (!IsDigit(s[i]))
+        if (!IsDigitChar(s[i]))
             return false;
         v = v * 10 + uint64_t(s[i] - u'0');
         if (v > uint64_t(INT64_MAX))
@@ -69,9 +60,9 @@ bool ReadInteger(UStringView s, int64_t& value)
 
 void Trim(UStringView& s)
 {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsBlankChar(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && IsBlankChar(s.back()))
         s.remove_suffix(1);
 }
 
@@ -96,7 +87,7 @@ UStringView ReadOperand(UStringView s, size_t& i)
         } else if (c == u']') {
             if (depth > 0)
                 --depth;
-        } else if (depth == 0 && (IsBlank(c) || c == u'!' || c == u'<' || c == u'=' || c == u'>')) {
+        } else if (depth == 0 && (IsBlankChar(c) || c == u'!' || c == u'<' || c == u'=' || c == u'>')) {
             break;
         }
     }
@@ -432,7 +423,7 @@ void TXPathProcessor::ExtractPathPart(UStringView& p, TXPathNode& PN)
 void TXPathProcessor::ParseConditions(UStringView s, TXPathNode& PN)
 {
     int64_t number;
-    if (!s.empty() && IsDigit(s.front()) && ReadInteger(s, number) && number <= INT32_MAX) {
+    if (!s.empty() && IsDigitChar(s.front()) && ReadInteger(s, number) && number <= INT32_MAX) {
         TXCondition c;
         c.ctype = ctIndex;
         c.index = int32_t(number);
@@ -447,7 +438,7 @@ void TXPathProcessor::ParseConditions(UStringView s, TXPathNode& PN)
         return;
     }
     auto skipBlanks = [&](size_t& i) {
-        while (i < s.size() && IsBlank(s[i]))
+        while (i < s.size() && IsBlankChar(s[i]))
             ++i;
     };
     // An operand: a quoted literal, "@name", or a path (numbers and

@@ -3,16 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "core/char_classes.h"
 #include "templates/template_errors.h"
 
 namespace qb {
 
 namespace {
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 bool IsNameStart(char16_t c)
 {
@@ -21,7 +17,7 @@ bool IsNameStart(char16_t c)
 
 bool IsNameChar(char16_t c)
 {
-    return IsNameStart(c) || IsDigit(c);
+    return IsNameStart(c) || IsDigitChar(c);
 }
 
 } // namespace
@@ -86,7 +82,7 @@ void TScriptLexer::Next()
         return;
     }
     char16_t c = FSource[FPos];
-    if (IsDigit(c) || (c == u'.' && FPos + 1 < FSource.size() && IsDigit(FSource[FPos + 1])))
+    if (IsDigitChar(c) || (c == u'.' && FPos + 1 < FSource.size() && IsDigitChar(FSource[FPos + 1])))
         ReadNumber();
     else if (c == u'\'' || c == u'"')
         ReadText(c);
@@ -99,20 +95,20 @@ void TScriptLexer::Next()
 void TScriptLexer::ReadNumber()
 {
     size_t start = FPos;
-    while (FPos < FSource.size() && IsDigit(FSource[FPos]))
+    while (FPos < FSource.size() && IsDigitChar(FSource[FPos]))
         ++FPos;
-    if (FPos + 1 < FSource.size() && FSource[FPos] == u'.' && IsDigit(FSource[FPos + 1])) {
+    if (FPos + 1 < FSource.size() && FSource[FPos] == u'.' && IsDigitChar(FSource[FPos + 1])) {
         ++FPos;
-        while (FPos < FSource.size() && IsDigit(FSource[FPos]))
+        while (FPos < FSource.size() && IsDigitChar(FSource[FPos]))
             ++FPos;
     }
     if (FPos < FSource.size() && (FSource[FPos] == u'e' || FSource[FPos] == u'E')) {
         size_t at = FPos + 1;
         if (at < FSource.size() && (FSource[at] == u'+' || FSource[at] == u'-'))
             ++at;
-        if (at < FSource.size() && IsDigit(FSource[at])) {
+        if (at < FSource.size() && IsDigitChar(FSource[at])) {
             FPos = at;
-            while (FPos < FSource.size() && IsDigit(FSource[FPos]))
+            while (FPos < FSource.size() && IsDigitChar(FSource[FPos]))
                 ++FPos;
         }
     }
