@@ -52,6 +52,17 @@ const TGrowthTables& Tables()
 
 constexpr char16_t kHex[] = u"0123456789ABCDEF";
 
+// "&#1;" to "&#9;": the decimal reference of a control character below 10,
+// written into buffer (four units).
+UStringView ControlReference(char16_t* buffer, char16_t c)
+{
+    buffer[0] = u'&';
+    buffer[1] = u'#';
+    buffer[2] = char16_t(u'0' + c);
+    buffer[3] = u';';
+    return UStringView(buffer, 4);
+}
+
 // Calls emit(run) for each stretch that stays as it is and
 // escape(reference) for each character that is replaced.
 template<typename Copy, typename Escape>
@@ -76,11 +87,7 @@ void WalkText(UStringView s, Copy copy, Escape escape)
             case u'>': escape(u"&gt;"); break;
             case 0xA0: escape(u"&#160;"); break;
             default:
-                buffer[0] = u'&';
-                buffer[1] = u'#';
-                buffer[2] = char16_t(u'0' + c);
-                buffer[3] = u';';
-                escape(UStringView(buffer, 4));
+                escape(ControlReference(buffer, c));
             }
             run = ++p;
             continue;
@@ -171,11 +178,7 @@ void WalkAttribute(UStringView s, Copy copy, Escape escape)
         case u'>': escape(u"&gt;"); break;
         case 0xA0: escape(u"&nbsp;"); break;
         default:
-            buffer[0] = u'&';
-            buffer[1] = u'#';
-            buffer[2] = char16_t(u'0' + c);
-            buffer[3] = u';';
-            escape(UStringView(buffer, 4));
+            escape(ControlReference(buffer, c));
         }
         run = p + 1;
     }
