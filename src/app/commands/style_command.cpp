@@ -1,11 +1,10 @@
 // quillboard style: computes the style of every element of an HTML file and
 // prints one line per element: its path, a tab, then property: value pairs.
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "app/command.h"
+#include "app/command_input.h"
 #include "css/cascade.h"
 #include "css/computed_value_text.h"
 #include "markup/html_page.h"
@@ -96,16 +95,7 @@ int RunStyle(const TCommandContext& context)
         for (const char16_t* p : kDefaultProps)
             props.emplace_back(p);
 
-    std::ostringstream buffer;
-    if (source == "-") {
-        buffer << context.In.rdbuf();
-    } else {
-        std::ifstream file(source, std::ios::binary);
-        if (!file)
-            throw EHtException("cannot open '" + source + "'");
-        buffer << file.rdbuf();
-    }
-    THtmlPage page = ParseHtmlBytes(buffer.str(), TStyledHTMLNode::Class());
+    THtmlPage page = ParseHtmlBytes(ReadCommandInput(context, source), TStyledHTMLNode::Class());
     auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
     TCSSCascade cascade;
     // A page that declares a document type is rendered in standards mode.
