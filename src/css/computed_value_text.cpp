@@ -1,10 +1,10 @@
 #include "css/computed_value_text.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "css/css_color.h"
+#include "css/css_measure.h"
 #include "css/element_style.h"
 #include "css/styled_node.h"
 
@@ -88,17 +88,7 @@ UString GenericText(const TBaseElementStyle& s, const TCSSPropRec* rec)
 
 UString PixelText(float Px)
 {
-    char buffer[48];
-    double v = std::round(double(Px) * 1000) / 1000;
-    if (v == 0)
-        v = 0; // no "-0"
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    std::string s = buffer;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return FromASCII(s) + u"px";
+    return DecimalText(Px) + u"px";
 }
 
 UString ComputedValueText(const TBaseElementStyle& s, UStringView Property)

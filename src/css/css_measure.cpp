@@ -195,23 +195,28 @@ int32_t MeasureToIntPx(const TMeasure& M)
     return RoundEven(MeasureToPx(M));
 }
 
-UString MeasureToText(const TMeasure& M)
+UString DecimalText(double v)
 {
-    if (!(M.Flags & mfNotAuto))
-        return u"auto";
-    if (M.Flags & mfZero)
-        return u"0";
+    v = std::round(v * 1000) / 1000;
+    if (v == 0)
+        v = 0; // no "-0"
     char buffer[48];
-    double v = std::round(double(M.FValue) * 1000) / 1000;
     std::snprintf(buffer, sizeof buffer, "%.3f", v);
     std::string s = buffer;
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.')
         s.pop_back();
-    if (s == "-0")
-        s = "0";
-    return FromASCII(s) + UString(MeasureUnitName(M.FMUnit));
+    return FromASCII(s);
+}
+
+UString MeasureToText(const TMeasure& M)
+{
+    if (!(M.Flags & mfNotAuto))
+        return u"auto";
+    if (M.Flags & mfZero)
+        return u"0";
+    return DecimalText(M.FValue) + UString(MeasureUnitName(M.FMUnit));
 }
 
 } // namespace qb

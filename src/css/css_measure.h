@@ -50,6 +50,9 @@ float MeasureToPx(const TMeasure& M);
 int32_t MeasureToIntPx(const TMeasure& M);
 void SetMeasureValue(TMeasure& M, float V);
 void SetMeasurePx(TMeasure& M, float V);
+// v rounded to at most three decimals, without trailing zeros or "-0".
+UString DecimalText(double v);
+
 // "auto", "0", or the value with at most three decimals and its unit.
 UString MeasureToText(const TMeasure& M);
 
