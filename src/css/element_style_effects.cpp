@@ -16,15 +16,34 @@ bool IsLengthToken(const TCSSToken& t)
     return t.CType == ctNumber || t.CType == ctDimension || t.CType == ctPercentage;
 }
 
+// A shadow whose lengths are measured against style, percentages of width.
+TElementShadow BlankShadow(const TBaseElementStyle* style, const float* width)
+{
+    TElementShadow shadow;
+    for (TMeasure* m : {&shadow.HOffset, &shadow.VOffset, &shadow.Blur}) {
+        m->Style = style;
+        m->Parent = width;
+    }
+    return shadow;
+}
+
+// Reads up to three lengths in order: the horizontal and vertical offsets,
+// then the blur; stops at the first token that is not a length.
+void ReadShadowLengths(TCSSTokenSequence& ts, TElementShadow& shadow)
+{
+    for (TMeasure* m : {&shadow.HOffset, &shadow.VOffset, &shadow.Blur}) {
+        if (ts.Eof || !IsLengthToken(*ts.T))
+            break;
+        ReadMeasure(*m, ts);
+        ts.Next();
+    }
+}
+
 } // namespace
 
 TElementShadow TBaseElementStyle::BoxShadow() const
 {
-    TElementShadow shadow;
-    for (TMeasure* m : {&shadow.HOffset, &shadow.VOffset, &shadow.Blur}) {
-        m->Style = this;
-        m->Parent = FElement ? &FElement->InnerWidth : nullptr;
-    }
+    TElementShadow shadow = BlankShadow(this, FElement ? &FElement->InnerWidth : nullptr);
     const TCSSValue* v = OwnProp(cspBoxShadow);
     if (!v)
         return shadow;
@@ -35,12 +54,7 @@ TElementShadow TBaseElementStyle::BoxShadow() const
         shadow.Inset = true;
         ts.Next();
     }
-    for (TMeasure* m : {&shadow.HOffset, &shadow.VOffset, &shadow.Blur}) {
-        if (ts.Eof || !IsLengthToken(*ts.T))
-            break;
-        ReadMeasure(*m, ts);
-        ts.Next();
-    }
+    ReadShadowLengths(ts, shadow);
     if (!ts.Eof && IsLengthToken(*ts.T))
         ts.Next(); // the spread
     if (!ts.Eof)
@@ -51,11 +65,7 @@ TElementShadow TBaseElementStyle::BoxShadow() const
 
 TElementShadow TBaseElementStyle::TextShadow() const
 {
-    TElementShadow shadow;
-    for (TMeasure* m : {&shadow.HOffset, &shadow.VOffset, &shadow.Blur}) {
-        m->Style = this;
-        m->Parent = FElement ? &FElement->InnerWidth : nullptr;
-    }
+    TElementShadow shadow = BlankShadow(this, FElement ? &FElement->InnerWidth : nullptr);
     const TCSSValue* v = FindProp(cspTextShadow, true);
     if (!v)
         return shadow;
@@ -68,12 +78,7 @@ TElementShadow TBaseElementStyle::TextShadow() const
         if (ts.Index == before)
             ts.Next();
     }
-    for (TMeasure* m : {&shadow.HOffset, &shadow.VOffset, &shadow.Blur}) {
-        if (ts.Eof || !IsLengthToken(*ts.T))
-            break;
-        ReadMeasure(*m, ts);
-        ts.Next();
-    }
+    ReadShadowLengths(ts, shadow);
     if (!ts.Eof)
         ReadColor(ts, shadow.Color);
     shadow.Opacity = 1;
