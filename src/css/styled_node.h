@@ -221,6 +221,9 @@ public:
 protected:
     virtual std::unique_ptr<TBaseElementStyle> CreateStyle();
     void RemoveVirtualProperties(UStringView css);
+    // After the own style sheet changed: the style attribute follows it when
+    // asked, and the element's resolved properties are dropped.
+    void SelfStyleEdited(bool UpdateStyleAttr);
 
     std::unique_ptr<TBaseElementStyle> FStyle;
     UString FVirtualSelfStyle;

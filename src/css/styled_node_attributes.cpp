@@ -261,6 +261,11 @@ void TStyledHTMLNode::AddCSS(UStringView css, bool UpdateStyleAttr, uint32_t AWe
         FSelfStyleSheet->Parse(u"*{" + GetAttribute(u"style") + u"}", kOwnWeight);
     }
     FSelfStyleSheet->Parse(u"*{" + UString(css) + u"}", AWeight ? AWeight : kOwnWeight);
+    SelfStyleEdited(UpdateStyleAttr);
+}
+
+void TStyledHTMLNode::SelfStyleEdited(bool UpdateStyleAttr)
+{
     if (UpdateStyleAttr)
         THtmlNode::SetAttribute(u"style", FSelfStyleSheet->AsInlineString());
     StyleChanged(true);
@@ -285,13 +290,7 @@ void TStyledHTMLNode::ClearCSS(UStringView PropName, bool UpdateStyleAttr)
         }
     }
     section->Compile();
-    if (UpdateStyleAttr)
-        THtmlNode::SetAttribute(u"style", FSelfStyleSheet->AsInlineString());
-    StyleChanged(true);
-    if (FStyle) {
-        FStyle->PropertySet.Clear();
-        FStyle->FProps.clear();
-    }
+    SelfStyleEdited(UpdateStyleAttr);
 }
 
 void TStyledHTMLNode::ClearCSSRecursive(UStringView PropName, bool UpdateStyleAttr)
