@@ -96,6 +96,27 @@ UStringView ReadOperand(UStringView s, size_t& i)
     return operand;
 }
 
+// Steps through the children of Parent, counting the tagged ones passed.
+struct TChildCursor {
+    THtNode* Parent;
+    int32_t Index = 0;
+    int32_t Tagged = 0;
+
+    // The next child and how many tagged siblings stand before it; false
+    // after the last.
+    bool Next(THtNode*& child, int32_t& taggedBefore)
+    {
+        THtNodeList* children = Parent->ChildNodeList();
+        if (!children || Index >= children->Count())
+            return false;
+        child = children->GetNode(Index++);
+        taggedBefore = Tagged;
+        if (!child->Tag().empty())
+            ++Tagged;
+        return true;
+    }
+};
+
 enum class TWalkMode : uint8_t { Collect, Value, Callback };
 
 // One evaluation of a compiled path from a start node.
@@ -127,10 +148,8 @@ public:
 
 private:
     struct TFrame {
-        THtNode* Parent;         // whose children are tested, or a match waiting its turn
+        TChildCursor Children; // whose children are tested, or a match waiting its turn
         const TXPathNode* Step;
-        int32_t Index = 0;
-        int32_t Tagged = 0;
         bool Pending = false;
     };
 
@@ -163,34 +182,30 @@ void TXPathWalk::Run(THtNode* start)
             break;
         TFrame& frame = FStack.back();
         if (frame.Pending) {
-            THtNode* node = frame.Parent;
+            THtNode* node = frame.Children.Parent;
             const TXPathNode* step = frame.Step;
             FStack.pop_back();
             Matched(node, step);
             continue;
         }
-        THtNodeList* children = frame.Parent->ChildNodeList();
-        if (!children || frame.Index >= children->Count()) {
+        THtNode* child;
+        int32_t tagged;
+        if (!frame.Children.Next(child, tagged)) {
             FStack.pop_back();
             continue;
         }
-        THtNode* parent = frame.Parent;
-        THtNode* child = children->GetNode(frame.Index++);
-        int32_t tagged = frame.Tagged;
-        if (!child->Tag().empty())
-            ++frame.Tagged;
         const TXPathNode* step = frame.Step;
-        bool match = Matches(child, parent, tagged, *step);
+        bool match = Matches(child, frame.Children.Parent, tagged, *step);
         if (step->All && FMode == TWalkMode::Callback) {
             // Descendants first, then the node itself.
             if (match)
-                FStack.push_back({child, step, 0, 0, true});
-            FStack.push_back({child, step});
+                FStack.push_back({{child}, step, true});
+            FStack.push_back({{child}, step});
             continue;
         }
         // The node's own continuation runs before its descendants are searched.
         if (step->All)
-            FStack.push_back({child, step});
+            FStack.push_back({{child}, step});
         if (match)
             Matched(child, step);
     }
@@ -219,7 +234,7 @@ void TXPathWalk::Enter(THtNode* node, const TXPathNode* step)
         }
         case xkTag:
         case xkAsterisk:
-            FStack.push_back({node, step});
+            FStack.push_back({{node}, step});
             return;
         }
     }
@@ -588,30 +603,21 @@ void THtXMLNode::XPathSet(UStringView APath, UStringView AValue)
         case xkTag:
         case xkAsterisk: {
             // The matching children, and with "//" the matching nodes at any depth.
-            struct TFrame {
-                THtNode* Parent;
-                int32_t Index;
-                int32_t Tagged;
-            };
-            std::vector<TFrame> open{{node, 0, 0}};
+            std::vector<TChildCursor> open{{node}};
             while (!open.empty()) {
                 if (--budget < 0)
                     return;
-                TFrame& frame = open.back();
-                THtNodeList* children = frame.Parent->ChildNodeList();
-                if (!children || frame.Index >= children->Count()) {
+                TChildCursor& cursor = open.back();
+                THtNode* child;
+                int32_t tagged;
+                if (!cursor.Next(child, tagged)) {
                     open.pop_back();
                     continue;
                 }
-                THtNode* parent = frame.Parent;
-                THtNode* child = children->GetNode(frame.Index++);
-                int32_t tagged = frame.Tagged;
-                if (!child->Tag().empty())
-                    ++frame.Tagged;
-                if (tester.Matches(child, parent, tagged, *step))
+                if (tester.Matches(child, cursor.Parent, tagged, *step))
                     targets.push_back(child);
                 if (step->All)
-                    open.push_back({child, 0, 0});
+                    open.push_back({child});
             }
             if (targets.empty() && step->Conditions.empty() && step->Kind == xkTag) {
                 if (auto* data = dynamic_cast<THtXMLNode*>(node)) {
