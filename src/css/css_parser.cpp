@@ -318,21 +318,25 @@ void TCSSParser::ReadDeclarations()
         case ctSpace:
             Next();
             continue;
-        default: {
-            // Not a declaration: skipped up to the next ";" or the end of the block.
-            int32_t depth = 0;
-            for (; T().CType != ctUnknown; Next()) {
-                TCSSTokenType type = T().CType;
-                if (type == ctBlockStart)
-                    ++depth;
-                else if (type == ctBlockEnd && depth-- == 0)
-                    return;
-                else if (type == ctSemicolon && depth == 0)
-                    break;
-            }
+        default:
+            // Not a declaration.
+            SkipDeclarationRest();
             continue;
         }
-        }
+    }
+}
+
+void TCSSParser::SkipDeclarationRest()
+{
+    int32_t depth = 0;
+    for (; T().CType != ctUnknown; Next()) {
+        TCSSTokenType type = T().CType;
+        if (type == ctBlockStart)
+            ++depth;
+        else if (type == ctBlockEnd && depth-- == 0)
+            return;
+        else if ((type == ctSemicolon || type == ctCDC) && depth == 0)
+            return;
     }
 }
 
@@ -341,24 +345,10 @@ void TCSSParser::ReadDeclaration()
     TCSSValue V;
     V.Prop = T();
     V.Name = T().Name;
-    auto skipRest = [this] {
-        int32_t depth = 0;
-        for (; T().CType != ctUnknown; Next()) {
-            TCSSTokenType type = T().CType;
-            if (type == ctBlockStart)
-                ++depth;
-            else if (type == ctBlockEnd && depth-- == 0)
-                return;
-            else if (type == ctCDC && depth == 0)
-                return;
-            else if (type == ctSemicolon && depth == 0)
-                return;
-        }
-    };
     while (Next() && Skippable(T().CType)) {
     }
     if (T().CType != ctColon) {
-        skipRest();
+        SkipDeclarationRest();
         return;
     }
     L.clear();
@@ -370,7 +360,7 @@ void TCSSParser::ReadDeclaration()
         if (Skippable(type))
             continue;
         if (type == ctAtKeyword || type == ctBlockStart) {
-            skipRest();
+            SkipDeclarationRest();
             return;
         }
         if (t.IsDelimiter(u'!')) {

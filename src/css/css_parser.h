@@ -71,6 +71,9 @@ private:
     void ReadMedia();
     void ReadDeclarations();
     void ReadDeclaration();
+    // Skips what is left of a declaration: up to the ";", "}" or "-->" that
+    // ends it outside nested blocks, which stays the current token.
+    void SkipDeclarationRest();
     // Reads one selector chain, starting at the current token; false when the rule was abandoned.
     bool ReadSelector();
     void EndBlock();
