@@ -1,36 +1,21 @@
 // The json, xml and path commands of the quillboard tool.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/cli.h"
+#include "tool_run.h"
 
 using namespace qb::app;
 
 namespace {
 
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunTool(std::vector<std::string> args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int code = RunCommandLine(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
 const std::string kFeed = QB_SOURCE_DIR "/src/app/resources/news_feed.json";
 
 TEST(DataCommandsTest, JsonPrintsTheDataTree)
 {
-    TRun run = RunTool({"json", "-"}, "\xEF\xBB\xBF{\"a\": [1, {\"b\": \"x\"}]}");
+    TToolRun run = RunTool({"json", "-"}, "\xEF\xBB\xBF{\"a\": [1, {\"b\": \"x\"}]}");
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "<object><a><value>1</value><object b=\"x\"/></a></object>\n");
 
@@ -40,14 +25,14 @@ TEST(DataCommandsTest, JsonPrintsTheDataTree)
 
 TEST(DataCommandsTest, XmlPrintsTheDataTree)
 {
-    TRun run = RunTool({"xml"}, "<?xml version=\"1.0\"?>\n<r a=\"1\"><b>caf\xC3\xA9</b></r>");
+    TToolRun run = RunTool({"xml"}, "<?xml version=\"1.0\"?>\n<r a=\"1\"><b>caf\xC3\xA9</b></r>");
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "<?xml version=\"1.0\"?>\r\n<r a=\"1\"><b>caf\xC3\xA9</b></r>\n");
 }
 
 TEST(DataCommandsTest, PathPrintsEachSelectedNode)
 {
-    TRun run = RunTool({"path", kFeed, "articles/object/source"});
+    TToolRun run = RunTool({"path", kFeed, "articles/object/source"});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out,
         "<source id=\"harbor-gazette\" name=\"Harbor Gazette\"/>\n"
@@ -78,7 +63,7 @@ TEST(DataCommandsTest, FailuresGiveTheMessageAndExitOne)
         {{"json", "/nonexistent/feed.json"}, "", "cannot open '/nonexistent/feed.json'\n"},
     };
     for (const TCase& c : cases) {
-        TRun run = RunTool(std::vector<std::string>(c.Args.begin(), c.Args.end()), c.Input);
+        TToolRun run = RunTool(std::vector<std::string>(c.Args.begin(), c.Args.end()), c.Input);
         EXPECT_EQ(run.Code, 1) << c.Input;
         EXPECT_EQ(run.Err.rfind(c.Message, 0), 0u) << run.Err;
     }

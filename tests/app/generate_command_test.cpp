@@ -2,13 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/cli.h"
+#include "tool_run.h"
 #include "app/demo_samples.h"
 #include "app/generate_pipeline.h"
 #include "markup/data_errors.h"
@@ -18,20 +17,6 @@ using namespace qb;
 using namespace qb::app;
 
 namespace {
-
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunTool(std::vector<std::string> args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int code = RunCommandLine(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 size_t Count(const std::string& text, const std::string& needle)
 {
@@ -69,7 +54,7 @@ public:
 
 TEST(GenerateCommandTest, TheDemoPageHasEveryArticle)
 {
-    TRun run = RunTool({"generate"});
+    TToolRun run = RunTool({"generate"});
     ASSERT_EQ(run.Code, 0) << run.Err;
     const std::string& page = run.Out;
     EXPECT_TRUE(page.starts_with("<style>\r\nbody {margin: 10px; font-family: Verdana; font-size: 10pt;}\r\n"
@@ -105,7 +90,7 @@ TEST(GenerateCommandTest, WritesThePageToAFile)
 {
     TempFolder folder;
     std::string output = (folder.Path / "page.html").string();
-    TRun run = RunTool({"generate", "-o", output});
+    TToolRun run = RunTool({"generate", "-o", output});
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(TempFolder::Read(output), RunTool({"generate"}).Out);
@@ -122,7 +107,7 @@ TEST(GenerateCommandTest, TakesTemplateDataAndNameFromFiles)
     std::string templateFile = folder.Write("t.html",
         "\xEF\xBB\xBF<ul>{{#FEED.items}}<li>{{name}}</li>{{/FEED.items}}</ul>{{#include}}part.html{{/include}}");
     std::string dataFile = folder.Write("d.json", "{\"items\": [{\"name\": \"caf\xC3\xA9\"}, {\"name\": \"<x>\"}]}");
-    TRun run = RunTool({"generate", "--template", templateFile, "--data", dataFile, "--name", "FEED"});
+    TToolRun run = RunTool({"generate", "--template", templateFile, "--data", dataFile, "--name", "FEED"});
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "<ul><li>caf\xC3\xA9</li><li>&lt;x&gt;</li></ul><b>part</b>");
 
@@ -142,7 +127,7 @@ TEST(GenerateCommandTest, TakesTemplateDataAndNameFromFiles)
 
 TEST(GenerateCommandTest, ReportsBadInput)
 {
-    TRun run = RunTool({"generate", "--data", "-"}, "");
+    TToolRun run = RunTool({"generate", "--data", "-"}, "");
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("JSON is empty"), std::string::npos) << run.Err;

@@ -4,34 +4,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include "../net/local_server.h"
-#include "app/cli.h"
+#include "tool_run.h"
 #include "graphics/gif_image.h"
 
 using namespace qb;
+using namespace qb::app;
 using testing::HasSubstr;
 
 namespace {
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(std::vector<std::string> args)
-{
-    std::istringstream in;
-    std::ostringstream out, err;
-    int code = app::RunCommandLine(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 class TempDir {
 public:
@@ -72,10 +58,10 @@ TEST(GifCommandTest, WritesEachComposedFrameAndListsDelays)
 {
     TempDir dir;
     std::string frames = dir.Path() + "/frames";
-    ToolRun run = RunTool({"gif", GifFile("animation.gif"), "--frames", frames});
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("frame 2: delay 250 ms -> " + frames + "/frame-002.png\n"));
-    EXPECT_THAT(run.out, testing::EndsWith("frame 4: delay 500 ms -> " + frames + "/frame-004.png\nloop count: 4\n"));
+    TToolRun run = RunTool({"gif", GifFile("animation.gif"), "--frames", frames});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_THAT(run.Out, HasSubstr("frame 2: delay 250 ms -> " + frames + "/frame-002.png\n"));
+    EXPECT_THAT(run.Out, testing::EndsWith("frame 4: delay 500 ms -> " + frames + "/frame-004.png\nloop count: 4\n"));
 
     THtGifImage image;
     image.LoadfromFile(GifFile("animation.gif"));
@@ -101,35 +87,35 @@ TEST(GifCommandTest, WritesEachComposedFrameAndListsDelays)
 
 TEST(GifCommandTest, ErrorsAndUsage)
 {
-    EXPECT_EQ(RunTool({"gif"}).code, 2);
-    EXPECT_EQ(RunTool({"gif", "a.gif", "--frames"}).code, 2);
-    ToolRun missing = RunTool({"gif", "/nonexistent.gif"});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_THAT(missing.err, HasSubstr("Cannot open file"));
+    EXPECT_EQ(RunTool({"gif"}).Code, 2);
+    EXPECT_EQ(RunTool({"gif", "a.gif", "--frames"}).Code, 2);
+    TToolRun missing = RunTool({"gif", "/nonexistent.gif"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_THAT(missing.Err, HasSubstr("Cannot open file"));
     TempDir dir;
     std::string bad = dir.Path() + "/bad.gif";
     std::ofstream(bad) << "GIF89a";
-    EXPECT_EQ(RunTool({"gif", bad}).err, "Premature end of data\n");
+    EXPECT_EQ(RunTool({"gif", bad}).Err, "Premature end of data\n");
 }
 
 TEST(FetchCommandTest, TextBytesAndFailures)
 {
     test::TLocalServer server;
-    ToolRun text = RunTool({"fetch", server.Url("http", "/text?hex=c3a9&ct=text/plain%3Bcharset%3Dutf-8")});
-    EXPECT_EQ(text.code, 0);
-    EXPECT_EQ(text.out, "\u00E9");
-    EXPECT_EQ(text.err, "HTTP 200, text/plain;charset=utf-8\n");
+    TToolRun text = RunTool({"fetch", server.Url("http", "/text?hex=c3a9&ct=text/plain%3Bcharset%3Dutf-8")});
+    EXPECT_EQ(text.Code, 0);
+    EXPECT_EQ(text.Out, "\u00E9");
+    EXPECT_EQ(text.Err, "HTTP 200, text/plain;charset=utf-8\n");
 
     TempDir dir;
     std::string file = dir.Path() + "/bytes.bin";
-    ToolRun bytes = RunTool({"fetch", server.Url("https", "/bytes?n=300"), "-o", file, "--ca-file", server.CAFile()});
-    EXPECT_EQ(bytes.code, 0) << bytes.err;
+    TToolRun bytes = RunTool({"fetch", server.Url("https", "/bytes?n=300"), "-o", file, "--ca-file", server.CAFile()});
+    EXPECT_EQ(bytes.Code, 0) << bytes.Err;
     EXPECT_EQ(std::filesystem::file_size(file), 300u);
 
-    ToolRun untrusted = RunTool({"fetch", server.Url("https", "/echo")});
-    EXPECT_EQ(untrusted.code, 1);
-    EXPECT_THAT(untrusted.err, HasSubstr("certificate"));
-    EXPECT_EQ(RunTool({"fetch", "-x", "http://127.0.0.1/"}).code, 2);
+    TToolRun untrusted = RunTool({"fetch", server.Url("https", "/echo")});
+    EXPECT_EQ(untrusted.Code, 1);
+    EXPECT_THAT(untrusted.Err, HasSubstr("certificate"));
+    EXPECT_EQ(RunTool({"fetch", "-x", "http://127.0.0.1/"}).Code, 2);
 }
 
 } // namespace
