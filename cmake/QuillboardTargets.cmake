@@ -36,6 +36,7 @@ function(qb_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE QB_BENCH_DATA_DIR="${QB_BENCH_DATA_DIR}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   set_property(GLOBAL APPEND PROPERTY QB_BENCHMARKS ${name})
 endfunction()
 

@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "bench_files.h"
 #include "css/cascade.h"
 #include "markup/html_page.h"
 
@@ -15,17 +13,9 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    return buffer.str();
-}
-
 std::string Page(const char* name)
 {
-    return ReadFile(std::string(QB_BENCH_DATA_DIR) + "/html/" + name);
+    return ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/html/" + name);
 }
 
 int64_t StyledElements(qb::TCSSCascade& cascade, qb::THtmlPage& page)
@@ -155,7 +145,7 @@ public:
 void BM_Litehtml_ParseAndCascade(benchmark::State& state, const char* name)
 {
     std::string bytes = Page(name);
-    std::string master = ReadFile(std::string(QB_BENCH_DATA_DIR) + "/css/litehtml-default.css");
+    std::string master = ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/css/litehtml-default.css");
     if (bytes.empty() || master.empty()) {
         state.SkipWithError("page or litehtml's default sheet missing");
         return;

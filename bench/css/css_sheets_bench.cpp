@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "bench_files.h"
 #include "css/builtin_sheets.h"
 #include "css/css_style_sheet.h"
 #include "markup/html_page.h"
@@ -13,19 +11,11 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    return buffer.str();
-}
-
 const std::string kBootstrap = "/usr/share/javascript/bootstrap4/css/bootstrap.css";
 
 void BM_ParseBootstrap(benchmark::State& state)
 {
-    std::string bytes = ReadFile(kBootstrap);
+    std::string bytes = ReadBenchFile(kBootstrap);
     if (bytes.empty()) {
         state.SkipWithError("bootstrap.css is missing (libjs-bootstrap4)");
         return;
@@ -57,7 +47,7 @@ qb::UString StyleText(qb::THtNode* root)
 
 void BM_MatchNewsPage(benchmark::State& state)
 {
-    std::string bytes = ReadFile(std::string(QB_BENCH_DATA_DIR) + "/html/news_big.html");
+    std::string bytes = ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/html/news_big.html");
     if (bytes.empty()) {
         state.SkipWithError("news_big.html is missing");
         return;

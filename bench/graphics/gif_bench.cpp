@@ -4,11 +4,11 @@
 // picture of the animation, as a viewer showing it does.
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_files.h"
 
 #include "graphics/gif_image.h"
 
@@ -21,8 +21,8 @@ namespace {
 const qb::TBytes& Input()
 {
     static const qb::TBytes data = [] {
-        std::ifstream file(QB_BENCH_GIF, std::ios::binary);
-        return qb::TBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string bytes = ReadBenchFile(QB_BENCH_GIF);
+        return qb::TBytes(bytes.begin(), bytes.end());
     }();
     return data;
 }

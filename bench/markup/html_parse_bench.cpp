@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_files.h"
 
 #include "markup/html_page.h"
 
@@ -38,10 +38,7 @@ std::vector<TInput> LoadInputs()
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".html")
             continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        inputs.push_back({entry.path().stem().string(), bytes.str()});
+        inputs.push_back({entry.path().stem().string(), ReadBenchFile(entry.path().string())});
     }
     std::sort(inputs.begin(), inputs.end(), [](const TInput& a, const TInput& b) { return a.Name < b.Name; });
     return inputs;

@@ -5,11 +5,12 @@
 // was decoded to UTF-16 before the clock started (the demo's path, whose
 // text comes from an editor). A peer that is not installed is left out.
 
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_files.h"
 
 #include "core/ustring.h"
 #include "markup/xml_node.h"
@@ -34,12 +35,6 @@ const TInput kInputs[] = {
     {"canada", QB_BENCH_DATA_DIR "/json/canada.json"},
     {"news_feed", QB_SOURCE_DIR "/src/app/resources/news_feed.json"},
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 void Quillboard(benchmark::State& state, const std::string& bytes)
 {
@@ -91,7 +86,7 @@ const std::string& Bytes(const TInput& input)
     static std::string loaded[std::size(kInputs)];
     size_t i = size_t(&input - kInputs);
     if (loaded[i].empty())
-        loaded[i] = ReadFile(input.Path);
+        loaded[i] = ReadBenchFile(input.Path);
     return loaded[i];
 }
 

@@ -12,13 +12,14 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_files.h"
 
 #include "core/ustring.h"
 #include "markup/xml_node.h"
@@ -39,12 +40,6 @@
 namespace {
 
 const std::string kDir = QB_BENCH_DATA_DIR "/tpl/";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // news.mustache in our marker language, with the line breaks that a
 // mustache engine leaves when it drops the lines that hold only a section
@@ -87,7 +82,7 @@ qb::UString Blockquote(const qb::THtTemplate&, qb::UStringView Body)
 }
 
 struct TFeed {
-    std::string Json = ReadFile(kDir + "news_1000.json");
+    std::string Json = ReadBenchFile(kDir + "news_1000.json");
     std::unique_ptr<qb::THtXMLNode> Tree = qb::THtXMLNode::CreatefromJSON(qb::FromUTF8(Json));
 };
 
@@ -234,10 +229,10 @@ data ToKainjow(const nlohmann::json& json)
 void Kainjow(benchmark::State& state, bool inlinePartial)
 {
     data root = ToKainjow(nlohmann::json::parse(Feed().Json));
-    std::string tagText = ReadFile(kDir + "tag.mustache");
+    std::string tagText = ReadBenchFile(kDir + "tag.mustache");
     while (!tagText.empty() && (tagText.back() == '\n' || tagText.back() == '\r'))
         tagText.pop_back();
-    std::string text = ReadFile(kDir + "news.mustache");
+    std::string text = ReadBenchFile(kDir + "news.mustache");
     if (inlinePartial)
         text.replace(text.find("{{> tag}}"), 9, tagText);
     else
@@ -287,8 +282,8 @@ mstch::node ToMstch(const nlohmann::json& json)
 void Mstch(benchmark::State& state)
 {
     mstch::node root = ToMstch(nlohmann::json::parse(Feed().Json));
-    std::string tagText = ReadFile(kDir + "tag.mustache");
-    std::string text = ReadFile(kDir + "news.mustache");
+    std::string tagText = ReadBenchFile(kDir + "tag.mustache");
+    std::string text = ReadBenchFile(kDir + "news.mustache");
     std::map<std::string, std::string> partials{{"tag", tagText}};
     std::string page;
     for (auto _ : state) {
