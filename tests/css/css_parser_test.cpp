@@ -49,6 +49,8 @@ TEST(CSSParser, DeclarationsKeptAndDropped)
         {"a{width: fit-content; height: 2px}", {"height: 2px"}},
         {"a{COLOR: Red}", {"color: Red"}},
         {"a{ 10px; color: red }", {"color: red"}},
+        {"a{color: red --> x: 1}", {"color: red"}},             // "-->" ends the block
+        {"a{ 10px --> ; color: red }", {}},                      // also after a skipped one
         {"a{color: red} b{", {"color: red"}},
     };
     for (const Case& c : cases) {
