@@ -60,12 +60,13 @@ size_t ReadSequence(std::string_view s, size_t i, char32_t& cp, bool& valid)
 
 } // namespace
 
-UString FromUTF8(std::string_view s)
+void AppendFromUTF8(UString& out, std::string_view s)
 {
-    // Never more code units than bytes: write into a buffer of that size,
+    // Never more code units than bytes: write into room of that size,
     // copying runs of ASCII eight bytes at a time.
-    UString out(s.size(), u'\0');
-    char16_t* o = out.data();
+    size_t at = out.size();
+    out.resize(at + s.size());
+    char16_t* o = out.data() + at;
     const auto* b = reinterpret_cast<const unsigned char*>(s.data());
     size_t i = 0;
     while (i < s.size()) {
@@ -105,6 +106,12 @@ UString FromUTF8(std::string_view s)
         i += n;
     }
     out.resize(size_t(o - out.data()));
+}
+
+UString FromUTF8(std::string_view s)
+{
+    UString out;
+    AppendFromUTF8(out, s);
     return out;
 }
 

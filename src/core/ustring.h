@@ -16,6 +16,8 @@ using UStringView = std::u16string_view;
 // a well-formed sequence (overlong forms, surrogates, values past U+10FFFF,
 // truncated sequences) becomes one U+FFFD.
 UString FromUTF8(std::string_view bytes);
+// The same decoding, appended to out.
+void AppendFromUTF8(UString& out, std::string_view bytes);
 
 // Encodes UTF-16 as UTF-8. A surrogate pair becomes one four-byte sequence;
 // an unpaired surrogate becomes U+FFFD.

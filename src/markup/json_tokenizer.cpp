@@ -126,57 +126,7 @@ void AppendJSONText(UString& out, std::u16string_view text)
 
 void AppendJSONText(UString& out, std::string_view text)
 {
-    // UTF-16 never takes more units than UTF-8 takes bytes.
-    size_t at = out.size();
-    out.resize(at + text.size());
-    char16_t* to = out.data() + at;
-    auto p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* end = p + text.size();
-    auto follows = [&](ptrdiff_t count) {
-        if (end - p <= count)
-            return false;
-        for (ptrdiff_t i = 1; i <= count; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        return true;
-    };
-    while (p < end) {
-        unsigned b = *p;
-        if (b < 0x80) {
-            *to++ = char16_t(b);
-            ++p;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF && follows(1)) {
-            *to++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-            continue;
-        }
-        if (b >= 0xE0 && b <= 0xEF && follows(2)) {
-            unsigned cp = ((b & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-                *to++ = char16_t(cp);
-                p += 3;
-                continue;
-            }
-        }
-        if (b >= 0xF0 && b <= 0xF4 && follows(3)) {
-            unsigned cp = ((b & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-            if (cp >= 0x10000 && cp <= 0x10FFFF) {
-                cp -= 0x10000;
-                *to++ = char16_t(0xD800 + (cp >> 10));
-                *to++ = char16_t(0xDC00 + (cp & 0x3FF));
-                p += 4;
-                continue;
-            }
-        }
-        // Malformed: the rest is decoded as the general decoder does it, so
-        // that the bytes and the decoded text give the same value.
-        out.resize(size_t(to - out.data()));
-        out += FromUTF8(std::string_view(reinterpret_cast<const char*>(p), size_t(end - p)));
-        return;
-    }
-    out.resize(size_t(to - out.data()));
+    AppendFromUTF8(out, text);
 }
 
 template<typename Char>
