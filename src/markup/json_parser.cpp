@@ -42,7 +42,26 @@ public:
         FChars = 0;
     }
 
-    const THtName& Get(UStringView s)
+    const THtName& Get(UStringView s) { return Find(s, [&] { return s; }); }
+
+    // The name of an ASCII spelling given in bytes: looked up without
+    // decoding, decoded only when first met.
+    const THtName& GetASCII(std::string_view s)
+    {
+        return Find(s, [&] { return FromASCII(s); });
+    }
+
+private:
+    struct TSlot {
+        uint32_t Hash = 0;
+        uint32_t Length = 0; // 0: free
+        THtName Name;
+    };
+
+    // Finds s (UTF-16 units, or ASCII bytes standing for the same units),
+    // adding the name that text() spells when it is absent.
+    template<typename Char, typename Text>
+    const THtName& Find(std::basic_string_view<Char> s, Text text)
     {
         static const THtName empty;
         if (s.empty())
@@ -55,40 +74,53 @@ public:
             if (slot.Length == 0) {
                 slot.Hash = hash;
                 slot.Length = length;
-                slot.Name = THtName::Counted(s);
+                slot.Name = THtName::Counted(text());
                 FChars += s.size();
                 if (++FCount * 2 > FSlots.size())
                     return Grow(slot.Name);
                 return slot.Name;
             }
-            if (slot.Hash == hash && slot.Length == length && slot.Name.View() == s)
+            if (slot.Hash == hash && slot.Length == length && SameUnits(slot.Name.View(), s))
                 return slot.Name;
         }
     }
 
-private:
-    struct TSlot {
-        uint32_t Hash = 0;
-        uint32_t Length = 0; // 0: free
-        THtName Name;
-    };
+    static bool SameUnits(UStringView a, UStringView b) { return a == b; }
+    static bool SameUnits(UStringView a, std::string_view b)
+    {
+        for (size_t i = 0; i < b.size(); ++i)
+            if (a[i] != char16_t(uint8_t(b[i])))
+                return false;
+        return true;
+    }
+
+    // Four units (as 16-bit lanes) from four units or four ASCII bytes.
+    static uint64_t Chunk(const char16_t* p, size_t n)
+    {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, p, n * 2);
+        return chunk;
+    }
+    static uint64_t Chunk(const char* p, size_t n)
+    {
+        uint32_t bytes = 0;
+        std::memcpy(&bytes, p, n);
+        uint64_t w = bytes;
+        w = (w | (w << 16)) & 0x0000FFFF0000FFFFull;
+        return (w | (w << 8)) & 0x00FF00FF00FF00FFull;
+    }
 
     // Member names are short: four characters per multiplication.
-    static uint32_t Hash(UStringView s)
+    template<typename Char>
+    static uint32_t Hash(std::basic_string_view<Char> s)
     {
         uint64_t h = s.size();
-        const char16_t* p = s.data();
+        const Char* p = s.data();
         size_t n = s.size();
-        for (; n >= 4; n -= 4, p += 4) {
-            uint64_t chunk;
-            std::memcpy(&chunk, p, 8);
-            h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-        }
-        if (n > 0) {
-            uint64_t chunk = 0;
-            std::memcpy(&chunk, p, n * 2);
-            h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-        }
+        for (; n >= 4; n -= 4, p += 4)
+            h = (h ^ Chunk(p, 4)) * 0x9E3779B97F4A7C15ull;
+        if (n > 0)
+            h = (h ^ Chunk(p, n)) * 0x9E3779B97F4A7C15ull;
         return uint32_t(h >> 32) ^ uint32_t(h);
     }
 
@@ -161,6 +193,13 @@ THtJSONTokenType TJSONParserT<Char>::NextNameValue()
     if (tk.Token.CType != jtIdent && tk.Token.CType != jtString)
         Fail("Name expected");
     AssignTokenText(Name, tk);
+    return NextValue();
+}
+
+template<typename Char>
+THtJSONTokenType TJSONParserT<Char>::NextValue()
+{
+    TJSONTokenizerT<Char>& tk = *Tokenizer;
     if (!tk.NextNSToken() || tk.Token.CType != jtColon)
         Fail("Name expected");
     if (!tk.NextNSToken())
@@ -264,6 +303,8 @@ private:
     bool Open(THtXMLNode* node);
     void Close();
     THtXMLNode* NewChild(THtXMLNode* parent, const THtName& tag);
+    // The name of the member whose name token is current.
+    const THtName& MemberName();
     void AddMember(TFrame& frame, const THtName& name);
     // After an item: reads the comma or the closing bracket; true when another item follows.
     bool AfterItem(const TFrame& frame);
@@ -287,6 +328,24 @@ THtXMLNode* TJSONTreeReader<Char>::NewChild(THtXMLNode* parent, const THtName& t
     child->FParent = parent;
     FChildren.push_back(child.get());
     return child.release();
+}
+
+template<typename Char>
+const THtName& TJSONTreeReader<Char>::MemberName()
+{
+    const TJSONTokenizerT<Char>& tk = Tk();
+    if (!tk.Token.Decoded) {
+        const auto& text = tk.Token.Name;
+        if constexpr (sizeof(Char) == 2) {
+            return FNames.Get(text);
+        } else {
+            // Names are nearly always ASCII: found from the bytes as they stand.
+            if (std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; }))
+                return FNames.GetASCII(text);
+        }
+    }
+    AssignTokenText(FParser.Name, tk);
+    return FNames.Get(FParser.Name);
 }
 
 template<typename Char>
@@ -446,8 +505,8 @@ void TJSONTreeReader<Char>::Run()
                 }
                 if (type != jtIdent && type != jtString)
                     Fail("Incorrect JSON, token expected.");
-                THtJSONTokenType value = FParser.NextNameValue();
-                const THtName& name = FNames.Get(FParser.Name);
+                const THtName& name = MemberName();
+                THtJSONTokenType value = FParser.NextValue();
                 if (value == jtObjectStart || value == jtArrayStart) {
                     THtXMLNode* child = NewChild(frame.Node, name);
                     Open(child);

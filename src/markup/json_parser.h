@@ -26,6 +26,9 @@ public:
     // first token of the value. Returns jtIdent for a scalar (string, word
     // or true/false/null), jtNumber, jtObjectStart or jtArrayStart.
     THtJSONTokenType NextNameValue();
+    // The part of NextNameValue after the name: the colon and the value's
+    // first token, for a caller that took the name from the token itself.
+    THtJSONTokenType NextValue();
 
     UString Name; // the member name read last
     std::unique_ptr<TJSONTokenizerT<Char>> Tokenizer;

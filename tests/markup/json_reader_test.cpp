@@ -210,6 +210,16 @@ TEST(JsonReaderTest, SharesNamesBetweenNodes)
     const THtNode* second = root->GetNode(1)->GetNode(0);
     EXPECT_TRUE(first->Tag().SameRecord(second->Tag()));
     EXPECT_TRUE(first->Attributes()->List[0].Name.SameRecord(second->Attributes()->List[0].Name));
+
+    // From UTF-8 bytes, a name is found from its bytes when it has no escape:
+    // spelled with an escape it is still the same name, whichever comes first.
+    for (const char* json : {R"([{"qz1": {}}, {"q\u007a1": {}}])", R"([{"q\u007a2": {}}, {"qz2": {}}])"}) {
+        std::unique_ptr<THtXMLNode> bytes = THtXMLNode::CreatefromJSON(std::string_view(json));
+        const THtName& a = bytes->GetNode(0)->GetNode(0)->Tag();
+        const THtName& b = bytes->GetNode(1)->GetNode(0)->Tag();
+        EXPECT_EQ(a.View(), b.View()) << json;
+        EXPECT_TRUE(a.SameRecord(b)) << json;
+    }
 }
 
 TEST(JsonReaderTest, DemoFeedGivesTheArticleTree)
