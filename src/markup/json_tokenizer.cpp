@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -110,6 +111,30 @@ bool IsBlankUnit(char16_t c)
 bool IsBlankUnit(char c)
 {
     return uint8_t(c) <= uint8_t(' ');
+}
+
+// Steps over a run of decimal digits; bytes go eight at a time, which
+// matters for the long fractions of coordinates and measurements.
+template<typename Char>
+const Char* SkipDigits(const Char* p, const Char* end)
+{
+    if constexpr (sizeof(Char) == 1) {
+        constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+        while (end - p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            // A digit byte is 0x30..0x39: its high nibble is 3, and stays 3
+            // when 6 is added. A carry out of a byte only follows a byte
+            // that already fails, so the first failing byte is found right.
+            uint64_t bad = ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606ull) & kHigh) ^ kThrees);
+            if (bad != 0)
+                return p + (std::countr_zero(bad) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && IsDigitChar(*p))
+        ++p;
+    return p;
 }
 
 [[noreturn]] void IncorrectNumber()
@@ -230,14 +255,15 @@ template<typename Char>
 void TJSONTokenizerT<Char>::ReadSpace()
 {
     const Char* from = p;
-    if constexpr (sizeof(Char) == 1) {
-        // Indentation: eight blanks at a time.
-        uint64_t v;
-        while (pend - p >= 8 && (std::memcpy(&v, p, 8), v == 0x2020202020202020ull))
-            p += 8;
-    }
-    while (p < pend && IsBlankUnit(*p))
+    while (p < pend && IsBlankUnit(*p)) {
         ++p;
+        if constexpr (sizeof(Char) == 1) {
+            // Indentation after a line break: eight blanks at a time.
+            uint64_t v;
+            while (pend - p >= 8 && (std::memcpy(&v, p, 8), v == 0x2020202020202020ull))
+                p += 8;
+        }
+    }
     // A single blank leaves Name as it was.
     if (p - from > 1)
         Token.Name = View(from, size_t(p - from));
@@ -382,22 +408,19 @@ void TJSONTokenizerT<Char>::ReadNumber()
         IncorrectNumber();
     if (*p == u'0' && p + 1 < pend && IsDigitChar(p[1]))
         IncorrectNumber();
-    while (p < pend && IsDigitChar(*p))
-        ++p;
+    p = SkipDigits(p, pend);
     if (p < pend && *p == u'.') {
         ++p;
         if (p >= pend || !IsDigitChar(*p))
             IncorrectNumber();
-        while (p < pend && IsDigitChar(*p))
-            ++p;
+        p = SkipDigits(p, pend);
     }
     if (p < pend && (*p == u'e' || *p == u'E') && p + 1 < pend
         && (IsDigitChar(p[1]) || p[1] == u'+' || p[1] == u'-')) {
         p += 2;
         if (!IsDigitChar(p[-1]) && (p >= pend || !IsDigitChar(*p)))
             IncorrectNumber();
-        while (p < pend && IsDigitChar(*p))
-            ++p;
+        p = SkipDigits(p, pend);
     }
     Token.Name = View(from, size_t(p - from));
     Finish(jtNumber, from);

@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonMappingTest,
             "<object Title=\"T\" f=\"false\" n=\"null\" title=\"t\" x=\"-1.5e3\"/>"},
         // A number keeps its text exactly.
         TMappingCase{R"([1.50, -0, 0.25E+2])", "<array><value>1.50</value><value>-0</value><value>0.25E+2</value></array>"},
+        // Long runs of digits, ending at every kind of neighbour and at the end of the text.
+        TMappingCase{"[-65.613616999999977,1234567890123456789012 ,9.99999999e-1234567]",
+            "<array><value>-65.613616999999977</value><value>1234567890123456789012</value>"
+            "<value>9.99999999e-1234567</value></array>"},
+        TMappingCase{"1234567890123456", "1234567890123456"},
         // A later scalar member of the same name replaces the earlier one.
         TMappingCase{R"({"a": "1", "b": "2", "a": "3"})", "<object a=\"3\" b=\"2\"/>"},
         // Members of the same name holding containers all become children, in order.
@@ -135,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonErrorTest,
         TErrorCase{"[-]", "Incorrect number"},
         TErrorCase{"[1.]", "Incorrect number"},
         TErrorCase{"[1e+]", "Incorrect number"},
+        TErrorCase{"[12345678901234567.]", "Incorrect number"},
+        TErrorCase{"[12345:7890123456]", "Incorrect JSON, token expected."},
+        TErrorCase{"[0.1234567x9012345]", "Incorrect JSON, token expected."},
         // Words that are not values where a value must start.
         TErrorCase{"abc", "Incorrect JSON, token expected."},
         TErrorCase{"x}", "Incorrect JSON, token expected."},
