@@ -317,6 +317,10 @@ private:
     std::vector<TFrame>& FStack = FScratch->Stack;
     std::vector<THtXMLNode*>& FChildren = FScratch->Children;
     std::vector<THtAttribute>& FAttrs = FScratch->Attrs;
+    // The fixed tags, fetched once per read rather than once per node.
+    const THtName& FObjectName = ObjectName();
+    const THtName& FArrayName = ArrayName();
+    const THtName& FValueName = ValueName();
 };
 
 template<typename Char>
@@ -381,7 +385,7 @@ bool TJSONTreeReader<Char>::Open(THtXMLNode* node)
     ++FParser.Level;
     bool isArray = type == jtArrayStart;
     if (node->FTag.empty())
-        node->FTag = isArray ? ArrayName() : ObjectName();
+        node->FTag = isArray ? FArrayName : FObjectName;
     FStack.push_back({node, isArray, FChildren.size(), FAttrs.size()});
     return true;
 }
@@ -489,9 +493,9 @@ void TJSONTreeReader<Char>::Run()
                     continue;
                 }
                 if (IsScalar(type)) {
-                    AssignTokenText(NewChild(frame.Node, ValueName())->FContent, tk);
+                    AssignTokenText(NewChild(frame.Node, FValueName)->FContent, tk);
                 } else if (type == jtObjectStart || type == jtArrayStart) {
-                    THtXMLNode* child = NewChild(frame.Node, type == jtObjectStart ? ObjectName() : ArrayName());
+                    THtXMLNode* child = NewChild(frame.Node, type == jtObjectStart ? FObjectName : FArrayName);
                     Open(child);
                     continue; // the child's first item
                 } else {
