@@ -111,6 +111,18 @@ TThreadCache::~TThreadCache()
     tCacheGone = true;
 }
 
+// The shared side, kept out of line so that the common path of taking and
+// returning a block saves no registers.
+[[gnu::noinline]] void Refill(size_t c, TFreeList& list)
+{
+    Shared().Refill(c, list);
+}
+
+[[gnu::noinline]] void GiveBack(size_t c, TFreeList& list)
+{
+    Shared().GiveBack(c, list);
+}
+
 size_t ClassOf(size_t bytes)
 {
     return (bytes + kGranule - 1) / kGranule - 1;
@@ -125,7 +137,7 @@ void* PoolAllocate(size_t Bytes)
     size_t c = ClassOf(Bytes);
     TFreeList& list = tCache.Lists[c];
     if (!list.Head)
-        Shared().Refill(c, list);
+        Refill(c, list);
     return list.Pop();
 }
 
@@ -147,7 +159,7 @@ void PoolFree(void* Block, size_t Bytes)
     TFreeList& list = tCache.Lists[c];
     list.Push(static_cast<TBlock*>(Block));
     if (list.Count >= kBatch)
-        Shared().GiveBack(c, list);
+        GiveBack(c, list);
 }
 
 void* Allocate(size_t Bytes)
