@@ -174,6 +174,21 @@ std::string ToUTF8(UStringView s)
     return out;
 }
 
+bool IsASCII(std::string_view bytes)
+{
+    size_t i = 0;
+    uint64_t word;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (uint8_t(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 UString FromASCII(std::string_view ascii)
 {
     return UString(ascii.begin(), ascii.end());

@@ -32,6 +32,8 @@ void AppendUTF8(std::string& out, UStringView text);
 
 // ASCII-only text, for literals and messages built from narrow strings.
 UString FromASCII(std::string_view ascii);
+// True when every byte is below 0x80.
+bool IsASCII(std::string_view bytes);
 
 inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

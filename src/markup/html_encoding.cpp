@@ -309,24 +309,6 @@ std::string EncodeCodepage(UStringView Text, uint32_t CodePage)
     return out;
 }
 
-namespace {
-
-bool IsAscii(std::string_view bytes)
-{
-    size_t i = 0;
-    uint64_t word;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < bytes.size(); ++i)
-        if (uint8_t(bytes[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
 
 THtmlText DecodeHtmlBytes(std::string_view Bytes)
 {
@@ -352,7 +334,7 @@ THtmlText DecodeHtmlBytes(std::string_view Bytes)
         break;
     default:
         // Plain ASCII reads the same in every code page this handles.
-        result.Text = codepage == 0 && IsAscii(Bytes) ? FromUTF8(Bytes) : DecodeCodepage(Bytes, codepage);
+        result.Text = codepage == 0 && IsASCII(Bytes) ? FromUTF8(Bytes) : DecodeCodepage(Bytes, codepage);
         if (codepage != 0) {
             result.Encoding = heANSI;
             result.Codepage = codepage;

@@ -344,7 +344,7 @@ const THtName& TJSONTreeReader<Char>::MemberName()
             return FNames.Get(text);
         } else {
             // Names are nearly always ASCII: found from the bytes as they stand.
-            if (std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; }))
+            if (IsASCII(text))
                 return FNames.GetASCII(text);
         }
     }
