@@ -66,11 +66,11 @@ void Trim(UStringView& s)
         s.remove_suffix(1);
 }
 
-// An operand of a condition: up to a blank or an operator character that
-// stands outside quotes and brackets.
-UStringView ReadOperand(UStringView s, size_t& i)
+// The offset, from i on, of the first character outside quotes and
+// brackets for which stop(c) holds, or the length of s.
+template<typename Stop>
+size_t ScanOutsideQuotes(UStringView s, size_t i, Stop stop)
 {
-    size_t start = i;
     char16_t quote = 0;
     int depth = 0;
     for (; i < s.size(); ++i) {
@@ -78,19 +78,28 @@ UStringView ReadOperand(UStringView s, size_t& i)
         if (quote) {
             if (c == quote)
                 quote = 0;
-            continue;
-        }
-        if (c == u'"' || c == u'\'') {
+        } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u'[') {
             ++depth;
         } else if (c == u']') {
             if (depth > 0)
                 --depth;
-        } else if (depth == 0 && (IsBlankChar(c) || c == u'!' || c == u'<' || c == u'=' || c == u'>')) {
+        } else if (depth == 0 && stop(c)) {
             break;
         }
     }
+    return i;
+}
+
+// An operand of a condition: up to a blank or an operator character that
+// stands outside quotes and brackets.
+UStringView ReadOperand(UStringView s, size_t& i)
+{
+    size_t start = i;
+    i = ScanOutsideQuotes(s, i, [](char16_t c) {
+        return IsBlankChar(c) || c == u'!' || c == u'<' || c == u'=' || c == u'>';
+    });
     UStringView operand = s.substr(start, i - start);
     Trim(operand);
     return operand;
@@ -391,25 +400,7 @@ void TXPathProcessor::ExtractPathPart(UStringView& p, TXPathNode& PN)
         PN.All = true;
         p.remove_prefix(1);
     }
-    size_t end = 0;
-    char16_t quote = 0;
-    int depth = 0;
-    for (; end < p.size(); ++end) {
-        char16_t c = p[end];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'[') {
-            ++depth;
-        } else if (c == u']') {
-            if (depth > 0)
-                --depth;
-        } else if (c == u'/' && depth == 0) {
-            break;
-        }
-    }
+    size_t end = ScanOutsideQuotes(p, 0, [](char16_t c) { return c == u'/'; });
     UStringView step = p.substr(0, end);
     p.remove_prefix(end < p.size() ? end + 1 : end);
 
