@@ -44,12 +44,19 @@ void ReportFrames(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Input().size()));
 }
 
+// Skips the benchmark, saying why, when the generated GIF is not there.
+bool InputMissing(benchmark::State& state)
+{
+    if (!Input().empty())
+        return false;
+    state.SkipWithError("benchmark GIF missing");
+    return true;
+}
+
 void QuillboardDecode(benchmark::State& state)
 {
-    if (Input().empty()) {
-        state.SkipWithError("benchmark GIF missing");
+    if (InputMissing(state))
         return;
-    }
     for (auto _ : state) {
         qb::THtGifImage image;
         image.LoadFromBytes(Input());
@@ -61,10 +68,8 @@ BENCHMARK(QuillboardDecode)->Unit(benchmark::kMillisecond);
 
 void QuillboardDecodeAndCompose(benchmark::State& state)
 {
-    if (Input().empty()) {
-        state.SkipWithError("benchmark GIF missing");
+    if (InputMissing(state))
         return;
-    }
     for (auto _ : state) {
         qb::THtGifImage image;
         image.LoadFromBytes(Input());
