@@ -128,13 +128,13 @@ void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
     if (Quirks)
         Styles.Assign(CompatibilityStyleSheet());
     WalkTree(Root, [&](THtNode* n) {
-        if (n->Tag() == u"style") {
+        if (n->TagId() == THtTagId::Style) {
             UStringView type = n->GetAttribute(u"type");
             if (type.empty() || EqualsNoCase(type, u"text/css"))
                 ParseStyles(StyleElementText(n->Content()));
             return false;
         }
-        if (n->Tag() == u"link") {
+        if (n->TagId() == THtTagId::Link) {
             UStringView type = n->GetAttribute(u"type");
             UStringView rel = n->GetAttribute(u"rel");
             UStringView media = Trim(n->GetAttribute(u"media"));
@@ -221,7 +221,7 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
 
     // Structural pseudo-classes.
     TCSSPseudo pc = (style->CurrentPC & ~kStructural) | (parent ? E->StructuralPseudo() : 0);
-    if (E->Tag() == u"a" && E->HasAttribute(u"href"))
+    if (E->TagId() == THtTagId::A && E->HasAttribute(u"href"))
         pc |= PseudoBit(pcLink);
     if (E->Count() == 0)
         pc |= PseudoBit(pcEmpty);

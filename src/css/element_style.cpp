@@ -82,7 +82,7 @@ void TBaseElementStyle::Inherit(const TBaseElementStyle* s)
     if (s->Zoom != 1)
         Zoom = s->Zoom;
     CalculatedDirection = s->CalculatedDirection;
-    bool quirksTable = FElement && FElement->Tag() == u"table" && FElement->QuirksMode();
+    bool quirksTable = FElement && FElement->TagId() == THtTagId::Table && FElement->QuirksMode();
     if (quirksTable)
         return; // font styles, white space and word breaking do not pass into tables
     WhiteSpace = s->WhiteSpace;

@@ -86,7 +86,9 @@ bool TestCondition(const TStyledHTMLNode* N, const TCSSCondition& c)
 
 bool TagMatches(const TCSSSelector* S, const TStyledHTMLNode* N)
 {
-    return S->Tag == N->Tag();
+    // Equal known names have equal ids; only other names need their text compared.
+    THtTagId id = S->Tag.TagId();
+    return id != THtTagId::Unknown ? id == N->TagId() : S->Tag == N->Tag();
 }
 
 bool IdMatches(const TCSSSelector* S, const TStyledHTMLNode* N)

@@ -229,7 +229,7 @@ void TStyledHTMLNode::UpdateChildPositions()
 
 // --- Parsing ---
 
-THtmlNode* TStyledHTMLNode::FindImpliedClose(UStringView ATag, THtmlNode* ARoot)
+THtmlNode* TStyledHTMLNode::FindImpliedClose(const THtName& ATag, THtmlNode* ARoot)
 {
     return HtmlImpliedClose(this, ATag, ARoot);
 }

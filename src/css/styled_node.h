@@ -89,7 +89,7 @@ public:
     TCSSPseudo StructuralPseudo() const { return FStructural; }
 
     // --- Parsing: the repair rules of HTML trees ---
-    THtmlNode* FindImpliedClose(UStringView ATag, THtmlNode* ARoot) override;
+    THtmlNode* FindImpliedClose(const THtName& ATag, THtmlNode* ARoot) override;
     void AfterInternalParse() override;
 
     // --- Attributes and the own style sheet ---

@@ -157,7 +157,7 @@ TStyledHTMLNode* TStyledHTMLNode::RootElement() const
 {
     const TStyledHTMLNode* node = this;
     for (;;) {
-        if (node->Tag() == u"html" || !node->FParent)
+        if (node->TagId() == THtTagId::Html || !node->FParent)
             return const_cast<TStyledHTMLNode*>(node);
         node = node->StyledParent();
     }
@@ -192,7 +192,7 @@ bool TStyledHTMLNode::IsBlockContainer() const
 {
     if (IsText())
         return false;
-    if (IsRoot() || Tag() == u"body")
+    if (IsRoot() || TagId() == THtTagId::Body)
         return true;
     if (!FStyle)
         return false;

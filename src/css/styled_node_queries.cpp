@@ -91,7 +91,7 @@ void TStyledHTMLNode::AdjustInnerText(UString& Text, size_t Start)
         return;
     }
     TStyledHTMLNode* list = StyledParent();
-    if (Tag() != u"li" || !list || !list->Style() || Text.size() < Start + 2)
+    if (TagId() != THtTagId::Li || !list || !list->Style() || Text.size() < Start + 2)
         return;
     TListStyleType type = list->Style()->ListStyleType();
     if (type == lstNone)

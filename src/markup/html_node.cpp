@@ -20,17 +20,19 @@ THtNodeClass THtmlNode::NodeClass() const
     return Class();
 }
 
-bool THtmlNode::IsVoidTag(UStringView ATag)
+bool THtmlNode::IsVoidTag(THtTagId ATag)
 {
-    switch (ATag.size()) {
-    case 2:
-        return ATag == u"br" || ATag == u"hr";
-    case 3:
-        return ATag == u"img" || ATag == u"col" || ATag == u"wbr";
-    case 4:
-        return ATag == u"link" || ATag == u"meta";
-    case 5:
-        return ATag == u"frame" || ATag == u"input";
+    switch (ATag) {
+    case THtTagId::Br:
+    case THtTagId::Hr:
+    case THtTagId::Img:
+    case THtTagId::Col:
+    case THtTagId::Wbr:
+    case THtTagId::Link:
+    case THtTagId::Meta:
+    case THtTagId::Frame:
+    case THtTagId::Input:
+        return true;
     default:
         return false;
     }
@@ -69,7 +71,7 @@ bool THtmlNode::HasClass(UStringView)
     return false;
 }
 
-THtmlNode* THtmlNode::FindImpliedClose(UStringView, THtmlNode*)
+THtmlNode* THtmlNode::FindImpliedClose(const THtName&, THtmlNode*)
 {
     return nullptr;
 }
@@ -157,8 +159,8 @@ void THtmlNode::Parse(UStringView HTML)
     InternalParse(HP);
     if (!Parent()) {
         for (int32_t i = 0; i < Count(); ++i) {
-            const THtName& tag = ChildNodes(i)->Tag();
-            if (tag == u"body" || tag == u"html")
+            THtTagId tag = ChildNodes(i)->TagId();
+            if (tag == THtTagId::Body || tag == THtTagId::Html)
                 return;
         }
         SetTag(u"body");

@@ -28,8 +28,8 @@ THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
     }
     bool hasDocumentElement = false;
     for (int32_t i = 0; i < page.Root->Count(); ++i) {
-        const THtName& tag = page.Root->ChildNodes(i)->Tag();
-        hasDocumentElement |= tag == u"html" || tag == u"body";
+        THtTagId tag = page.Root->ChildNodes(i)->TagId();
+        hasDocumentElement |= tag == THtTagId::Html || tag == THtTagId::Body;
     }
     if (!hasDocumentElement)
         page.Root->SetTag(u"body");

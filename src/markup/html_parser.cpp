@@ -67,8 +67,8 @@ THtmlParser::THtmlParser(UString s, bool AXMLMode)
     bool misreadBom = StartsWithMisreadBom(s);
     Tokenizer = std::make_unique<THTMLTokenizer>(std::move(s), AXMLMode);
     if (XMLMode) {
-        TagList = std::make_unique<THtLocalNames>(kMaxInternedTagLength, 8192);
-        AttrList = std::make_unique<THtLocalNames>(kMaxInternedAttributeLength, 8192);
+        TagList = std::make_unique<THtLocalNames>(THtNameKind::Tag, kMaxInternedTagLength, 8192);
+        AttrList = std::make_unique<THtLocalNames>(THtNameKind::Attribute, kMaxInternedAttributeLength, 8192);
         Tokenizer->TagList = TagList.get();
     }
     TStringParser& sp = Tokenizer->SP;
@@ -140,8 +140,8 @@ THtName THtmlParser::AttributeName(UStringView name) const
             return THtName(rec->Lower);
     }
     if (keepCase || !HasAsciiUpper(name.data(), name.size()))
-        return THtName::Counted(name);
-    return THtName::Counted(AsciiLower(name));
+        return THtName::Counted(name, THtNameKind::Attribute);
+    return THtName::Counted(AsciiLower(name), THtNameKind::Attribute);
 }
 
 void THtmlParser::ValueExpected(UStringView name, const THTMLToken& token)
@@ -210,9 +210,10 @@ bool THtmlParser::NextItem()
             TagType = htIdent;
             if (!ReadAttributes())
                 return false;
-            if (!XMLMode && !TagClosed && !IsCloseTag && (Tag == u"script" || Tag == u"style"))
+            if (!XMLMode && !TagClosed && !IsCloseTag
+                && (Tag.TagId() == THtTagId::Script || Tag.TagId() == THtTagId::Style))
                 ReadRawElementEnd();
-            if (!IgnoreMetaEncoding && !FEncodingProcessed && !IsCloseTag && Tag == u"meta" && Attributes
+            if (!IgnoreMetaEncoding && !FEncodingProcessed && !IsCloseTag && Tag.TagId() == THtTagId::Meta && Attributes
                 && Attributes->Count() > 0)
                 CheckMetaEncoding();
             StartPos = Tokenizer->Token.StartPos;
@@ -383,7 +384,7 @@ void THtmlParser::ReadRawElementEnd()
     TagClosed = true;
     if (TagType == htIdent) {
         // No body token met: the element ended with the text.
-        TagType = Tag == u"script" ? htScript : htStyle;
+        TagType = Tag.TagId() == THtTagId::Script ? htScript : htStyle;
     }
     const THTMLToken& token = Tokenizer->Token;
     bool appended = false;

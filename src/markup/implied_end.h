@@ -12,7 +12,7 @@ namespace qb {
 
 // The open node that start tag T, arriving at node N, closes (N itself or an
 // ancestor), or none. The walks go up from N and stop at Root.
-THtmlNode* HtmlImpliedClose(THtmlNode* N, UStringView T, THtmlNode* Root);
+THtmlNode* HtmlImpliedClose(THtmlNode* N, const THtName& T, THtmlNode* Root);
 
 // After N is parsed: a nested body becomes "xbody", a nested html "xhtml",
 // and a colour tag "<c:red>" becomes a span, ApplyColor receiving "red".
@@ -28,7 +28,7 @@ public:
     THtNodeClass NodeClass() const override;
     static THtNodeClass Class() { return &NewNodeOf<THtRepairNode>; }
 
-    THtmlNode* FindImpliedClose(UStringView ATag, THtmlNode* ARoot) override;
+    THtmlNode* FindImpliedClose(const THtName& ATag, THtmlNode* ARoot) override;
     void AfterInternalParse() override;
 };
 

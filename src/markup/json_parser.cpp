@@ -327,7 +327,7 @@ template<typename Char>
 THtXMLNode* TJSONTreeReader<Char>::NewChild(THtXMLNode* parent, const THtName& tag)
 {
     auto child = std::make_unique<THtXMLNode>();
-    child->FTag = tag;
+    child->SetTag(tag);
     child->TagType = htIdent;
     child->FParent = parent;
     FChildren.push_back(child.get());
@@ -385,7 +385,7 @@ bool TJSONTreeReader<Char>::Open(THtXMLNode* node)
     ++FParser.Level;
     bool isArray = type == jtArrayStart;
     if (node->FTag.empty())
-        node->FTag = isArray ? FArrayName : FObjectName;
+        node->SetTag(isArray ? FArrayName : FObjectName);
     FStack.push_back({node, isArray, FChildren.size(), FAttrs.size()});
     return true;
 }
@@ -544,7 +544,7 @@ void ReadJSONText(THtXMLNode& Node, std::basic_string_view<Char> JSON)
     } catch (...) {
         Node.ClearChildren();
         Node.TakeAttributes(nullptr);
-        Node.FTag = THtName();
+        Node.SetTag(THtName());
         Node.FContent.clear();
         Node.FIsArray = false;
         throw;

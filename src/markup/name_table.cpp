@@ -42,6 +42,7 @@ THtStringRec* THtNameTable::Add(const char16_t* p, size_t Len)
     auto* rec = new THtStringRec;
     rec->Value.assign(p, Len);
     rec->Hash = HashStringDefault(p, int32_t(Len));
+    rec->TagId = TagIdOf(rec->Value);
     FTrie.Add(rec->Value, rec);
     FCharsLeft -= Len;
     return rec;

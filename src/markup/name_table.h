@@ -17,6 +17,7 @@
 #include "core/object.h"
 #include "core/string_trie.h"
 #include "core/ustring.h"
+#include "markup/tag_id.h"
 
 namespace qb {
 
@@ -25,6 +26,8 @@ class THtStringRec : public TObject {
 public:
     UString Value;
     uint32_t Hash = 0;
+    // The tag id of this spelling; kept for attribute names too, unused there.
+    THtTagId TagId = THtTagId::Unknown;
     // The record of the ASCII lower-case spelling (this record when the
     // spelling has no upper-case letter); none when that spelling could not
     // be interned.

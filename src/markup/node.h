@@ -53,8 +53,15 @@ public:
 
     // --- Properties ---
     const THtName& Tag() const { return FTag; }
-    void SetTag(UStringView ATag) { FTag = THtName::Tag(ATag); }
-    void SetTag(THtName ATag) { FTag = std::move(ATag); }
+    // The id of the tag (tag_id.h); Unknown for tags outside the known list,
+    // which code then compares by name.
+    THtTagId TagId() const { return FTagId; }
+    void SetTag(UStringView ATag) { SetTag(THtName::Tag(ATag)); }
+    void SetTag(THtName ATag)
+    {
+        FTag = std::move(ATag);
+        FTagId = FTag.TagId();
+    }
     const UString& Content() const { return FContent; }
     THtNode* Parent() const { return FParent; }
     // The child list, created on first use.
@@ -165,6 +172,9 @@ protected:
     UString FContent;
     THtNode* FNextSibling = nullptr;
     THtNode* FParent = nullptr;
+
+private:
+    THtTagId FTagId = THtTagId::Unknown; // follows FTag: set only through SetTag
 
     friend class THtNodeList;
 };

@@ -23,21 +23,39 @@ constexpr size_t kMaxOpenElements = 1024;
 // formatting of pathological misnesting is dropped.
 constexpr int32_t kMaxPendingFormatting = 256;
 
-bool IsFormattingTag(const THtName& tag)
+using enum THtTagId;
+
+bool IsFormattingTag(THtTagId tag)
 {
-    static constexpr UStringView kTags[] = {u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s",
-        u"small", u"strike", u"strong", u"tt", u"u"};
-    if (tag.size() > 6)
+    switch (tag) {
+    case A:
+    case B:
+    case Big:
+    case Code:
+    case Em:
+    case Font:
+    case I:
+    case NoBr:
+    case S:
+    case Small:
+    case Strike:
+    case Strong:
+    case Tt:
+    case U:
+        return true;
+    default:
         return false;
-    for (UStringView t : kTags)
-        if (tag == t)
-            return true;
-    return false;
+    }
 }
 
-bool IsTablePart(const THtName& tag)
+bool IsTablePart(THtTagId tag)
 {
-    return tag == u"table" || tag == u"tr" || tag == u"td" || tag == u"th";
+    return tag == Table || tag == Tr || tag == Td || tag == Th;
+}
+
+bool IsCell(THtTagId tag)
+{
+    return tag == Td || tag == Th;
 }
 
 class TTreeBuilder {
@@ -97,11 +115,10 @@ private:
 void TTreeBuilder::Push(THtmlNode* node)
 {
     TFrame frame{node};
-    if (node->Tag() == u"tr" && node->ChildNodeList()) {
+    if (node->TagId() == Tr && node->ChildNodeList()) {
         THtNodeList& children = *node->ChildNodeList();
         for (int32_t i = children.Count() - 1; i >= 0; --i) {
-            const THtName& tag = children.GetNode(i)->Tag();
-            if (tag == u"td" || tag == u"th") {
+            if (IsCell(children.GetNode(i)->TagId())) {
                 frame.LastCell = static_cast<THtmlNode*>(children.GetNode(i));
                 break;
             }
@@ -201,8 +218,9 @@ void TTreeBuilder::EndTag()
 
     // Cells, rows and paragraphs end only inside their own table; other
     // elements never end from inside a table part; a span not from inside a div.
-    bool rowLevel = tag == u"tr" || tag == u"td" || tag == u"th" || tag == u"p" || tag == u"table";
-    bool span = tag == u"span";
+    THtTagId id = tag.TagId();
+    bool rowLevel = id == Tr || id == Td || id == Th || id == P || id == Table;
+    bool span = id == Span;
     int32_t pushedFrom = pending.Count();
     size_t bottom = FRootTakesEndTag ? 0 : 1;
     THtmlNode* found = nullptr;
@@ -213,11 +231,12 @@ void TTreeBuilder::EndTag()
             found = node;
             break;
         }
-        if (rowLevel ? nodeTag == u"table" : IsTablePart(nodeTag))
+        THtTagId nodeId = node->TagId();
+        if (rowLevel ? nodeId == Table : IsTablePart(nodeId))
             break;
-        if (span && nodeTag == u"div")
+        if (span && nodeId == Div)
             break;
-        if (IsFormattingTag(nodeTag) && pending.Count() < kMaxPendingFormatting)
+        if (IsFormattingTag(nodeId) && pending.Count() < kMaxPendingFormatting)
             pending.Add(node);
     }
     if (found) {
@@ -257,14 +276,15 @@ void TTreeBuilder::StartTagOrText()
     TFrame& frame = FStack.back();
     THtmlNode* N = frame.Node;
     const THtName T = HP.Tag;
+    THtTagId tId = T.TagId();
     bool canEnter = FStack.size() < kMaxOpenElements;
     if (!T.empty()) {
-        if (THtmlNode::IsVoidTag(T)) {
+        if (THtmlNode::IsVoidTag(tId)) {
             HP.TagClosed = true;
         } else {
-            const THtName& nTag = N->Tag();
-            bool tableGroup = nTag == u"table" || nTag == u"thead" || nTag == u"tbody";
-            if (tableGroup && canEnter && (T == u"td" || T == u"th")) {
+            THtTagId nId = N->TagId();
+            bool tableGroup = nId == Table || nId == THead || nId == TBody;
+            if (tableGroup && canEnter && IsCell(tId)) {
                 // A cell straight in a table gets a row.
                 THtmlNode* row = NewChild(N, u"tr");
                 row->SetTag(u"tr");
@@ -274,7 +294,7 @@ void TTreeBuilder::StartTagOrText()
                 Push(row);
                 return;
             }
-            if (tableGroup && canEnter && T == u"p") {
+            if (tableGroup && canEnter && tId == P) {
                 // A paragraph straight in a table gets a row and a cell.
                 THtmlNode* row = NewChild(N, u"tr");
                 row->SetTag(u"tr");
@@ -288,8 +308,7 @@ void TTreeBuilder::StartTagOrText()
                 Push(cell);
                 return;
             }
-            if (nTag == u"tr" && canEnter && frame.LastCell
-                && (T == u"p" || T == u"span" || T == u"ul" || T == u"div")) {
+            if (nId == Tr && canEnter && frame.LastCell && (tId == P || tId == Span || tId == Ul || tId == Div)) {
                 // Block content between the cells of a row goes into the last cell.
                 HP.RepeatCurrent = true;
                 Push(frame.LastCell);
@@ -305,9 +324,8 @@ void TTreeBuilder::StartTagOrText()
     }
 
     THtmlNode* node;
-    const THtName& nTag = N->Tag();
     THtNode* grand = N->Parent() ? N->Parent()->Parent() : nullptr;
-    if (HP.TagClosed && !T.empty() && T != u"tr" && nTag == u"tbody" && grand && grand->Count() > 0) {
+    if (HP.TagClosed && !T.empty() && tId != Tr && N->TagId() == TBody && grand && grand->Count() > 0) {
         // An empty element met in a table body goes before the table.
         node = NewChild(static_cast<THtmlNode*>(grand), T);
         THtNodeList* siblings = grand->ChildNodeList();
@@ -321,7 +339,7 @@ void TTreeBuilder::StartTagOrText()
         return;
     }
     node->SetTag(T);
-    if (T == u"td" || T == u"th")
+    if (IsCell(tId))
         frame.LastCell = node;
     if (Begin(node) && canEnter) {
         Push(node);

@@ -283,7 +283,7 @@ void THtXMLNode::SortbyAttr(UStringView AttrName, bool Asc)
 std::unique_ptr<THtXMLNode> THtXMLNode::Clone() const
 {
     std::unique_ptr<THtXMLNode> copy(static_cast<THtXMLNode*>(NodeClass()()));
-    copy->FTag = FTag;
+    copy->SetTag(FTag);
     copy->TagType = TagType;
     copy->FContent = FContent;
     copy->FIsArray = FIsArray;
@@ -302,7 +302,7 @@ void THtXMLNode::Assign(const THtNode* Source)
     std::unique_ptr<THtXMLNode> keep;
     if (Source->HasAsParent(this)) {
         keep = std::make_unique<THtXMLNode>();
-        keep->FTag = Source->Tag();
+        keep->SetTag(Source->Tag());
         if (Source->Attributes() && Source->Attributes()->Count() > 0)
             keep->TakeAttributes(CopyAttributeList(*Source->Attributes(), keep->CreateAttributes()));
         CopyChildren(Source, keep.get());
@@ -313,7 +313,7 @@ void THtXMLNode::Assign(const THtNode* Source)
     if (Source->Attributes() && Source->Attributes()->Count() > 0)
         TakeAttributes(CopyAttributeList(*Source->Attributes(), CreateAttributes()));
     CopyChildren(Source, this);
-    FTag = Source->Tag();
+    SetTag(Source->Tag());
 }
 
 // --- Processing instructions ---

@@ -76,7 +76,7 @@ void THtXMLNode::ReadXMLElement(THtmlParser& HP)
     // Takes the tag, kind and attributes of the current start tag; false
     // when the element is self-closed.
     auto begin = [&HP](THtXMLNode* node) {
-        node->FTag = HP.Tag;
+        node->SetTag(HP.Tag);
         node->TagType = HP.TagType;
         if (HP.Attributes && HP.Attributes->Count() > 0) {
             node->TakeAttributes(HP.ExtractAttributes());
