@@ -1,5 +1,6 @@
 #include "css/cascade.h"
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "core/url_functions.h"
 #include "css/builtin_sheets.h"
@@ -12,38 +13,8 @@ namespace {
 constexpr int32_t kMaxLinkedSheets = 256; // linked and imported sheets of one page
 constexpr int32_t kMaxImportDepth = 16;
 
-UStringView Trim(UStringView s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
-bool EqualsNoCase(UStringView a, UStringView lower)
-{
-    if (a.size() != lower.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerASCII(a[i]) != lower[i])
-            return false;
-    return true;
-}
-
-bool StartsNoCase(UStringView a, UStringView lower)
-{
-    return a.size() >= lower.size() && EqualsNoCase(a.substr(0, lower.size()), lower);
-}
-
 constexpr TCSSPseudo kStructural = PseudoBit(pcLink) | PseudoBit(pcFirstChild) | PseudoBit(pcLastChild)
     | PseudoBit(pcOnlyChild) | PseudoBit(pcFirstOfType) | PseudoBit(pcOnlyOfType) | PseudoBit(pcEmpty);
-
-bool IsStyledElement(const TStyledHTMLNode* n)
-{
-    return n->TagType == htIdent || (!n->Parent() && !n->Tag().empty());
-}
 
 bool IsInvisibleKind(const TStyledHTMLNode* n)
 {
@@ -54,7 +25,7 @@ bool IsInvisibleKind(const TStyledHTMLNode* n)
 
 UString StyleElementText(UStringView Content)
 {
-    UStringView text = Trim(Content);
+    UStringView text = TrimBlanks(Content);
     if (text.substr(0, 4) == u"<!--")
         text = text.substr(4, text.size() >= 7 ? text.size() - 7 : 0);
     else if (text.substr(0, 9) == u"<![CDATA[")
@@ -130,19 +101,19 @@ void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
     WalkTree(Root, [&](THtNode* n) {
         if (n->TagId() == THtTagId::Style) {
             UStringView type = n->GetAttribute(u"type");
-            if (type.empty() || EqualsNoCase(type, u"text/css"))
+            if (type.empty() || AsciiSameText(type, u"text/css"))
                 ParseStyles(StyleElementText(n->Content()));
             return false;
         }
         if (n->TagId() == THtTagId::Link) {
             UStringView type = n->GetAttribute(u"type");
             UStringView rel = n->GetAttribute(u"rel");
-            UStringView media = Trim(n->GetAttribute(u"media"));
-            bool sheet = EqualsNoCase(type, u"text/css") || EqualsNoCase(rel, u"stylesheet");
-            bool mediaOk = media.empty() || EqualsNoCase(media, u"all")
+            UStringView media = TrimBlanks(n->GetAttribute(u"media"));
+            bool sheet = AsciiSameText(type, u"text/css") || AsciiSameText(rel, u"stylesheet");
+            bool mediaOk = media.empty() || AsciiSameText(media, u"all")
                 || (TCSSMediaInfo.Find(media) == int32_t(Media));
             const UString& href = n->GetAttribute(u"href");
-            if (sheet && mediaOk && !StartsNoCase(rel, u"alternate") && !href.empty())
+            if (sheet && mediaOk && !AsciiStartsText(rel, u"alternate") && !href.empty())
                 LoadSheet(BaseURL.empty() ? UStringView(href) : UStringView(CombineURL(BaseURL, href)), 0);
             return false;
         }
@@ -187,7 +158,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
                 e->SetFlagBit(efStyleCalculated, true);
                 return false;
             }
-            if (!IsStyledElement(e)) {
+            if (!e->IsElement()) {
                 // An untagged root only holds the page.
                 if (e->Parent())
                     return false;
@@ -205,7 +176,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
         },
         [](THtNode* n) {
             auto* e = static_cast<TStyledHTMLNode*>(n);
-            if (IsStyledElement(e))
+            if (e->IsElement())
                 e->SetFlagBit(efStyleCalculated, true);
         });
     if (NeedRecalc)
@@ -274,7 +245,7 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     }
     style->DropLastProps();
 
-    bool parentVisible = !parent || parent->HasFlag(efVisible) || !IsStyledElement(parent);
+    bool parentVisible = !parent || parent->HasFlag(efVisible) || !parent->IsElement();
     E->SetFlagBit(efVisible, style->fDisplay != dsNone && style->Visibility != cvHidden && parentVisible
             && style->fPosition != epRunning);
     E->SetFlagBit(efHasBackground, style->BackgroundPresent());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "css/css_color.h"
 #include "css/element_style.h"
 #include "css/styled_node.h"
@@ -12,20 +13,6 @@
 namespace qb {
 
 namespace {
-
-bool EqualsNoCase(UStringView name, UStringView lower)
-{
-    if (name.size() != lower.size())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char16_t c = name[i];
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-        if (c != lower[i])
-            return false;
-    }
-    return true;
-}
 
 struct TKeywordMeasure {
     UStringView Name;
@@ -95,14 +82,14 @@ void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
     switch (t->CType) {
     case ctIdent: {
         const UString& n = t->Name;
-        if (EqualsNoCase(n, u"auto")) {
+        if (AsciiSameText(n, u"auto")) {
             M.FValue = 0;
             M.Flags = 0;
-        } else if (EqualsNoCase(n, u"initial")) {
+        } else if (AsciiSameText(n, u"initial")) {
             M.Flags = mfInitial;
-        } else if (EqualsNoCase(n, u"inherit")) {
+        } else if (AsciiSameText(n, u"inherit")) {
             M.Flags |= mfInherit;
-        } else if (EqualsNoCase(n, u"normal")) {
+        } else if (AsciiSameText(n, u"normal")) {
             M.Flags = mfNotAuto | mfInitial;
             M.FMUnit = muNone;
             M.FValue = 0;
@@ -110,7 +97,7 @@ void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
             M.Flags = 0;
         } else {
             for (const TKeywordMeasure& k : kKeywords) {
-                if (EqualsNoCase(n, k.Name)) {
+                if (AsciiSameText(n, k.Name)) {
                     M.Flags |= k.Flag;
                     store(k.Value, k.Unit);
                     break;
@@ -129,7 +116,7 @@ void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
         store(t->AsFloat, t->MUnit);
         break;
     case ctFunction:
-        if (EqualsNoCase(t->Name, u"calc"))
+        if (AsciiSameText(t->Name, u"calc"))
             M.Calc = TS.fPTokens;
         else
             M.Flags = 0;

@@ -16,7 +16,7 @@ TCSSPseudo NodePseudo(const TStyledHTMLNode* N)
 const TStyledHTMLNode* ParentElement(const TStyledHTMLNode* N)
 {
     const TStyledHTMLNode* p = N->StyledParent();
-    return p && IsSelectableElement(p) ? p : nullptr;
+    return p && p->IsElement() ? p : nullptr;
 }
 
 bool HasClasses(const TStyledHTMLNode* N, const TClassesArray& classes)

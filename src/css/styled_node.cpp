@@ -1,5 +1,6 @@
 #include "css/styled_node.h"
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "core/string_hash.h"
 #include "css/css_style_sheet.h"
@@ -74,10 +75,7 @@ void TStyledHTMLNode::UpdateClassHashes()
         return;
     auto add = [this](UStringView name) {
         TCSSClassRec rec;
-        rec.s.assign(name);
-        for (char16_t& c : rec.s)
-            if (c >= u'A' && c <= u'Z')
-                c = char16_t(c + 32);
+        rec.s = AsciiLower(name);
         rec.hash = HashStringRS(rec.s);
         FClassHashes.push_back(std::move(rec));
     };

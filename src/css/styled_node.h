@@ -69,7 +69,9 @@ public:
     TBaseElementStyle* Style() const { return FStyle.get(); }
     // The style, made on first use.
     TBaseElementStyle* EnsureStyle();
-    bool IsElement() const { return TagType == htIdent; }
+    // An element as the cascade and selectors see it: a tagged node, or a
+    // root with a tag (a page without html and body is rooted in "body").
+    bool IsElement() const { return TagType == htIdent || (!FParent && !FTag.empty()); }
 
     // --- Classes ---
     const TClassesArray& ClassHashes() const { return FClassHashes; }

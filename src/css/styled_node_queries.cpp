@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "css/css_parser.h"
 #include "css/selector_matching.h"
 #include "css/styled_node.h"
@@ -72,8 +73,7 @@ UString TStyledHTMLNode::FormatCounter(TListStyleType ListStyle, int32_t N)
                 n -= r.Value;
             }
         if (ListStyle == lstLowerRoman)
-            for (char16_t& c : out)
-                c = char16_t(c + 32);
+            AsciiLowerInPlace(out);
         return out;
     }
     default:

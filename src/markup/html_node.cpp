@@ -257,7 +257,7 @@ void THtmlNode::EnumerateElements()
         UString text(number.begin(), number.end());
         node->SetAttribute(u"_id", text);
         const THtName& tag = node->Tag();
-        if (tag.size() == 10 && AsciiLower(tag.View()) == u"datapacket" && !node->HasAttribute(u"id"))
+        if (AsciiSameText(tag, u"datapacket") && !node->HasAttribute(u"id"))
             node->SetAttribute(u"id", text);
     }
 }

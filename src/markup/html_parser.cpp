@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ansi_codepage.h"
+#include "core/ascii_text.h"
 #include "markup/html_node.h"
 #include "markup/tree_walk.h"
 
@@ -23,19 +24,6 @@ bool StartsWithMisreadBom(const UString& s)
 bool IsSkippable(THTMLTokenType type)
 {
     return type == htSpace || type == htComment || type == htDirective;
-}
-
-bool EqualsIgnoringCase(UStringView a, UStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? char16_t(a[i] + 32) : a[i];
-        char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? char16_t(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // Whether every character of text has a byte in the ANSI code page, so
@@ -106,7 +94,7 @@ THtName THtmlParser::TagName(const THTMLToken& token) const
 {
     UStringView name = token.Name;
     if (XMLMode) {
-        if (CaseSensitive || !HasAsciiUpper(name.data(), name.size()))
+        if (CaseSensitive || !HasAsciiUpper(name))
             return TagList->Intern(name.data(), name.size());
         UString lower = AsciiLower(name);
         return TagList->Intern(lower.data(), lower.size());
@@ -118,7 +106,7 @@ THtName THtmlParser::TagName(const THTMLToken& token) const
         if (rec->Lower)
             return THtName(rec->Lower);
     }
-    if (CaseSensitive || !HasAsciiUpper(name.data(), name.size()))
+    if (CaseSensitive || !HasAsciiUpper(name))
         return THtName::Tag(name);
     return THtName::Tag(AsciiLower(name));
 }
@@ -128,7 +116,7 @@ THtName THtmlParser::AttributeName(UStringView name) const
     // Names with "{" are template placeholders and keep their case.
     bool keepCase = CaseSensitive || name.find(u'{') != UStringView::npos;
     if (XMLMode) {
-        if (keepCase || !HasAsciiUpper(name.data(), name.size()))
+        if (keepCase || !HasAsciiUpper(name))
             return AttrList->Intern(name.data(), name.size());
         UString lower = AsciiLower(name);
         return AttrList->Intern(lower.data(), lower.size());
@@ -139,7 +127,7 @@ THtName THtmlParser::AttributeName(UStringView name) const
         if (rec->Lower)
             return THtName(rec->Lower);
     }
-    if (keepCase || !HasAsciiUpper(name.data(), name.size()))
+    if (keepCase || !HasAsciiUpper(name))
         return THtName::Counted(name, THtNameKind::Attribute);
     return THtName::Counted(AsciiLower(name), THtNameKind::Attribute);
 }
@@ -389,7 +377,7 @@ void THtmlParser::ReadRawElementEnd()
     const THTMLToken& token = Tokenizer->Token;
     bool appended = false;
     while (NextToken(true)) {
-        if (token.CType == htIdent && EqualsIgnoringCase(token.Name, Tag.View()))
+        if (token.CType == htIdent && AsciiSameText(token.Name, Tag.View()))
             break;
         if (token.CType == htString || token.CType == htStyle || token.CType == htScript || token.CType == htCData) {
             if (!appended) {
@@ -410,7 +398,7 @@ void THtmlParser::ReadRawElementEnd()
 void THtmlParser::CheckMetaEncoding()
 {
     UString charset;
-    if (AsciiLower(Attributes->GetAttribute(u"http-equiv")) == u"content-type")
+    if (AsciiSameText(Attributes->GetAttribute(u"http-equiv"), u"content-type"))
         charset = AsciiLower(Attributes->GetAttribute(u"content"));
     if (charset.empty())
         charset = AsciiLower(Attributes->GetAttribute(u"charset"));

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "markup/html_escape.h"
 #include "markup/html_node.h"
 #include "markup/node_list.h"
@@ -106,7 +107,7 @@ void WriteVoidOrEmpty(TFastString& FS, const THtName& tag)
 // type is written with the charset the output will be saved in.
 void WriteAttributes(TFastString& FS, const THtNode& node)
 {
-    if (node.TagId() == THtTagId::Meta && AsciiLower(node.GetAttribute(u"http-equiv")) == u"content-type") {
+    if (node.TagId() == THtTagId::Meta && AsciiSameText(node.GetAttribute(u"http-equiv"), u"content-type")) {
         if (!FS.Charset.empty())
             FS.Add(u" http-equiv=\"Content-Type\" content=\"text/html; charset=").Add(FS.Charset).AddChar(u'"');
         else
@@ -138,19 +139,12 @@ void EndLine(TFastString& FS)
 
 size_t LeadingWhiteSpace(const UString& s)
 {
-    size_t i = 0;
-    while (i < s.size() && s[i] <= u' ')
-        ++i;
-    return i;
+    return s.size() - TrimLeftBlanks(s).size();
 }
 
 size_t TrimmedLength(const UString& s)
 {
-    size_t start = LeadingWhiteSpace(s);
-    size_t end = s.size();
-    while (end > start && s[end - 1] <= u' ')
-        --end;
-    return end - start;
+    return TrimBlanks(s).size();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/ascii_text.h"
 #include "core/object.h"
 #include "core/string_trie.h"
 #include "core/ustring.h"
@@ -73,10 +74,5 @@ inline const THtStringRec* InternName(THtNameKind Kind, UStringView Name)
 {
     return InternName(Kind, Name.data(), Name.size());
 }
-
-// True when the text has an ASCII upper-case letter.
-bool HasAsciiUpper(const char16_t* p, size_t Len);
-// The text with ASCII upper-case letters lowered.
-UString AsciiLower(UStringView s);
 
 } // namespace qb

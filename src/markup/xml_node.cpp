@@ -260,7 +260,7 @@ void THtXMLNode::LowerAttributes()
     FAttributes->List.clear();
     for (THtAttribute& a : old) {
         UStringView name = a.Name.View();
-        THtName lowered = HasAsciiUpper(name.data(), name.size()) ? THtName::Counted(AsciiLower(name)) : a.Name;
+        THtName lowered = HasAsciiUpper(name) ? THtName::Counted(AsciiLower(name)) : a.Name;
         FAttributes->Put(std::move(lowered), std::move(a.Value));
     }
 }

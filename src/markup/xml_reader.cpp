@@ -21,7 +21,7 @@ bool IsUTF8Declaration(UStringView pi)
 {
     if (pi.size() < 4 || pi.substr(0, 4) != u"xml ")
         return false;
-    return AsciiLower(pi).find(u"utf-8") != UString::npos;
+    return AsciiFindText(pi, u"utf-8") != UStringView::npos;
 }
 
 // Keeps a processing instruction's text and, for an XML declaration that

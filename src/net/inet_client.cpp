@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "core/ascii_text.h"
 #include "core/base64.h"
 #include "net/inet_session.h"
 #include "net/inet_text.h"
@@ -43,10 +44,7 @@ std::optional<TOrigin> OriginOf(const std::string& AURL)
     if (!url || curl_url_set(url.get(), CURLUPART_URL, AURL.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
     TOrigin origin;
-    origin.Scheme = UrlPart(url.get(), CURLUPART_SCHEME);
-    for (char& c : origin.Scheme)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    origin.Scheme = AsciiLower(UrlPart(url.get(), CURLUPART_SCHEME));
     origin.Host = UrlPart(url.get(), CURLUPART_HOST);
     std::string port = UrlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     origin.Port = port.empty() ? 0 : std::strtol(port.c_str(), nullptr, 10);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "markup/name_table.h"
 #include "markup/node_list.h"
@@ -19,36 +20,9 @@ namespace qb {
 
 namespace {
 
-UString Trimmed(UStringView s)
+bool ContainsIgnoringCase(UStringView text, UStringView word)
 {
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return UString(s);
-}
-
-UString UpperASCII(UStringView s)
-{
-    UString result(s);
-    for (char16_t& c : result)
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - 32);
-    return result;
-}
-
-bool ContainsIgnoringCase(UStringView text, UStringView lower)
-{
-    if (lower.size() > text.size())
-        return false;
-    for (size_t i = 0; i + lower.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < lower.size() && LowerASCII(text[i + k]) == lower[k])
-            ++k;
-        if (k == lower.size())
-            return true;
-    }
-    return false;
+    return AsciiFindText(text, word) != UStringView::npos;
 }
 
 // A parameter's value: the attribute of that name, or of the upper-cased
@@ -59,7 +33,7 @@ UString ParameterValue(const THtNode* Source, UStringView Name)
         return {};
     if (Source->HasAttribute(Name))
         return Source->GetAttribute(Name);
-    return Source->GetAttribute(UpperASCII(Name));
+    return Source->GetAttribute(AsciiUpper(Name));
 }
 
 // The rows of a packet: its "ROWDATA" node at any depth.
@@ -101,7 +75,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
     const UString& name = Object.GetAttribute(u"name");
 
     const UString& required = Object.GetAttribute(u"requires");
-    if (!required.empty() && Trimmed(ProcessTemplate(required)).empty()) {
+    if (!required.empty() && TrimBlanks(ProcessTemplate(required)).empty()) {
         const UString& message = Object.GetAttribute(u"requires-message");
         if (!message.empty())
             throw EHtReportException(message);
@@ -123,7 +97,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
             size_t dot = lower.find(u'.');
             if (THtNode* variable = dot == UString::npos ? nullptr : FindVariable(UStringView(lower).substr(0, dot)))
                 return ReadMember(variable, Name.substr(dot + 1), Value);
-            UString upper = UpperASCII(Name);
+            UString upper = AsciiUpper(Name);
             const UString& text = FReportContext->HasAttribute(upper) ? FReportContext->GetAttribute(upper)
                                                                       : FReportContext->GetAttribute(lower);
             Value = TScriptValue::OfText(text, true);

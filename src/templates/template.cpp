@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "markup/html_escape.h"
 #include "markup/node.h"
@@ -12,16 +13,6 @@
 namespace qb {
 
 namespace {
-
-bool EqualsIgnoringCase(UStringView s, UStringView lower)
-{
-    if (s.size() != lower.size())
-        return false;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (LowerASCII(s[i]) != lower[i])
-            return false;
-    return true;
-}
 
 // The builders count in 32 bits; no limit may let them overflow.
 constexpr int64_t kLargestOutput = int64_t(INT32_MAX) / 2;
@@ -189,8 +180,8 @@ void THtTemplate::RenderSection(const THtTemplateItem& Item, UString& Out)
     } else {
         UString scratch;
         UStringView value = LookupValue(Item.Value, scratch);
-        bool isTrue = EqualsIgnoringCase(value, u"true");
-        bool isFalse = EqualsIgnoringCase(value, u"false");
+        bool isTrue = AsciiSameText(value, u"true");
+        bool isFalse = AsciiSameText(value, u"false");
         if (isFalse && !Item.Inverted && logical)
             return;
         if (Item.Test == stTag && logical) {
