@@ -17,11 +17,6 @@ bool In(THtTagId tag, TTags tags)
     return false;
 }
 
-bool IsTablePart(THtTagId tag)
-{
-    return In(tag, {Td, Th, Tr, Table, TBody, THead});
-}
-
 THtmlNode* Up(THtmlNode* node)
 {
     THtmlNode* parent = node->Parent();
@@ -112,6 +107,11 @@ THtmlNode* TableStart(THtmlNode* N, THtTagId T, THtmlNode* Root)
 }
 
 } // namespace
+
+bool IsTablePart(THtTagId Tag)
+{
+    return Tag == Table || Tag == Tr || Tag == Td || Tag == Th;
+}
 
 THtmlNode* HtmlImpliedClose(THtmlNode* N, const THtName& Tag, THtmlNode* Root)
 {

@@ -12,6 +12,7 @@
 
 #include "markup/html_node.h"
 #include "markup/html_parser.h"
+#include "markup/implied_end.h"
 #include "markup/node_list.h"
 
 namespace qb {
@@ -46,11 +47,6 @@ bool IsFormattingTag(THtTagId tag)
     default:
         return false;
     }
-}
-
-bool IsTablePart(THtTagId tag)
-{
-    return tag == Table || tag == Tr || tag == Td || tag == Th;
 }
 
 bool IsCell(THtTagId tag)
