@@ -41,6 +41,20 @@ TStyledHTMLNode::~TStyledHTMLNode()
     StyleSheetRelease(FSelfStyleSheet);
 }
 
+void TStyledHTMLNode::SetBefore(std::unique_ptr<TStyledHTMLNode> ABefore)
+{
+    FBefore = std::move(ABefore);
+    if (FBefore)
+        FBefore->SetParent(this);
+}
+
+void TStyledHTMLNode::SetAfter(std::unique_ptr<TStyledHTMLNode> AAfter)
+{
+    FAfter = std::move(AAfter);
+    if (FAfter)
+        FAfter->SetParent(this);
+}
+
 THtNodeClass TStyledHTMLNode::NodeClass() const
 {
     return Class();
@@ -172,7 +186,7 @@ TStyledHTMLNode* TStyledHTMLNode::PreviousElementSibling() const
 
 void TStyledHTMLNode::UpdateChildPositions()
 {
-    THtNodeList* children = FNodes;
+    THtNodeList* children = FNodes.get();
     if (!children)
         return;
     struct TTagCount {

@@ -217,8 +217,16 @@ public:
     TElementFlags Flags = 0;
     uint32_t SizeFlags = 0;
     int32_t StartPage = 0;
-    TStyledHTMLNode* Before = nullptr; // pseudo-elements, owned by the laid-out element
-    TStyledHTMLNode* After = nullptr;
+
+    // --- Generated content ---
+    // The ::before and ::after pseudo-elements. The node owns them: the
+    // layout element makes them (as elements of its own class) and hands
+    // them over here, and they are freed with the node or when replaced.
+    // They are not among the children; their parent is this node.
+    TStyledHTMLNode* Before() const { return FBefore.get(); }
+    TStyledHTMLNode* After() const { return FAfter.get(); }
+    void SetBefore(std::unique_ptr<TStyledHTMLNode> ABefore);
+    void SetAfter(std::unique_ptr<TStyledHTMLNode> AAfter);
 
 protected:
     virtual std::unique_ptr<TBaseElementStyle> CreateStyle();
@@ -228,6 +236,8 @@ protected:
     void SelfStyleEdited(bool UpdateStyleAttr);
 
     std::unique_ptr<TBaseElementStyle> FStyle;
+    std::unique_ptr<TStyledHTMLNode> FBefore;
+    std::unique_ptr<TStyledHTMLNode> FAfter;
     UString FVirtualSelfStyle;
     TClassesArray FClassHashes;
     TCSSStyleSheet* FSelfStyleSheet = nullptr; // one reference held

@@ -470,7 +470,7 @@ void TStyledHTMLNode::SetFlag(TElementFlag Flag, bool Value, TStyledHTMLNode* St
             continue;
         for (int32_t i = 0; i < n->Count(); ++i)
             stack.push_back(static_cast<TStyledHTMLNode*>(n->ChildNodes(i)));
-        for (TStyledHTMLNode* pseudo : {n->Before, n->After})
+        for (TStyledHTMLNode* pseudo : {n->Before(), n->After()})
             if (pseudo)
                 stack.push_back(pseudo);
     }

@@ -134,7 +134,7 @@ void THtmlNode::SetInnerHTML(UStringView s)
 void THtmlNode::SetOuterHTML(UStringView s)
 {
     ClearChildren();
-    TakeAttributes(nullptr);
+    TakeAttributes({});
     THtmlParser HP{UString(s), false};
     HP.Root = this;
     HP.GlobalRoot = static_cast<THtmlNode*>(Root());
@@ -181,8 +181,8 @@ THtmlNode* THtmlNode::AddHTML(UStringView HTML)
 
 void THtmlNode::ParseAttributes(THtmlParser& HP)
 {
-    if (THtAttributes* attributes = HP.ExtractAttributes())
-        TakeAttributes(attributes);
+    if (std::unique_ptr<THtAttributes> attributes = HP.ExtractAttributes())
+        TakeAttributes(std::move(attributes));
 }
 
 void THtmlNode::ParseAttributes(UStringView s)

@@ -48,7 +48,7 @@ public:
     }
 
     // Hands over the attribute list of the current tag (none when it has none).
-    THtAttributes* ExtractAttributes() { return Attributes.release(); }
+    std::unique_ptr<THtAttributes> ExtractAttributes() { return std::move(Attributes); }
     // Whether an item has been read (and not run out).
     bool HasItem() const { return FHaveItem; }
     // The current item is text made only of white space.

@@ -432,15 +432,15 @@ void TJSONTreeReader<Char>::Close()
             attributes->List.push_back(std::move(a));
         }
         FAttrs.erase(first, FAttrs.end());
-        node->TakeAttributes(attributes.release());
+        node->TakeAttributes(std::move(attributes));
     }
 
     size_t childCount = FChildren.size() - frame.FirstChild;
     if (childCount > 0) {
         // The list is made at its final size.
         if (!node->FNodes)
-            node->FNodes = new THtNodeList(true);
-        THtNodeList* list = node->FNodes;
+            node->FNodes.reset(new THtNodeList(true));
+        THtNodeList* list = node->FNodes.get();
         list->SetCapacity(int32_t(childCount));
         for (size_t i = frame.FirstChild; i < FChildren.size(); ++i)
             list->Add(FChildren[i]);
@@ -543,7 +543,7 @@ void ReadJSONText(THtXMLNode& Node, std::basic_string_view<Char> JSON)
         reader.Run();
     } catch (...) {
         Node.ClearChildren();
-        Node.TakeAttributes(nullptr);
+        Node.TakeAttributes({});
         Node.SetTag(THtName());
         Node.FContent.clear();
         Node.FIsArray = false;

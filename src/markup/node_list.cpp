@@ -86,7 +86,7 @@ void THtNodeList::Clear()
     // Through a node that takes the members over, so that deep subtrees are
     // freed without recursion (see THtNode's destructor).
     THtNode holder;
-    holder.FNodes = new THtNodeList(true);
+    holder.FNodes.reset(new THtNodeList(true));
     holder.FNodes->FItems.swap(FItems);
 }
 

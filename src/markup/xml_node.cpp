@@ -16,7 +16,7 @@ bool IsDataNode(const THtNode* node)
 }
 
 // A copy of an attribute list as a list of a data node: case-sensitive.
-THtAttributes* CopyAttributeList(const THtAttributes& source, THtAttributes* target)
+std::unique_ptr<THtAttributes> CopyAttributeList(const THtAttributes& source, std::unique_ptr<THtAttributes> target)
 {
     if (source.CaseSensitive == target->CaseSensitive) {
         target->List = source.List;
@@ -125,9 +125,9 @@ THtNodeClass THtXMLNode::GetElementClass(UStringView, THtNode*)
     return Class();
 }
 
-THtAttributes* THtXMLNode::CreateAttributes()
+std::unique_ptr<THtAttributes> THtXMLNode::CreateAttributes()
 {
-    return new THtAttributes(true);
+    return std::make_unique<THtAttributes>(true);
 }
 
 // --- Children ---

@@ -405,3 +405,26 @@ TEST(Cascade, DeepTreesDoNotExhaustTheStack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StyledNode, GeneratedContentBelongsToItsElement)
+{
+    auto element = std::make_unique<TStyledHTMLNode>();
+    element->SetBefore(std::make_unique<TStyledHTMLNode>());
+    element->SetAfter(std::make_unique<TStyledHTMLNode>());
+    EXPECT_EQ(element->Before()->Parent(), element.get());
+    EXPECT_EQ(element->Count(), 0); // not among the children
+    // Flags set downwards reach the pseudo-elements.
+    element->SetFlag(efDrawn, true, nullptr, true, false);
+    EXPECT_TRUE(element->Before()->HasFlag(efDrawn));
+    EXPECT_TRUE(element->After()->HasFlag(efDrawn));
+    // A replaced pseudo-element and the last ones are freed by the element
+    // (the leak checker of the test build sees any that is not).
+    element->SetBefore(std::make_unique<TStyledHTMLNode>());
+    EXPECT_FALSE(element->Before()->HasFlag(efDrawn));
+    element->SetAfter(nullptr);
+    EXPECT_EQ(element->After(), nullptr);
+}
+
+} // namespace
