@@ -145,7 +145,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
 {
     bool recalc = false, repaint = false;
     if (!Root->HasFlag(efStyleCalculated))
-        Root->EnsureStyle()->IntFontSize = DefaultFontSize;
+        Root->EnsureStyle()->SetIntFontSize(DefaultFontSize);
     WalkTree(
         Root,
         [&](THtNode* n) {
@@ -153,7 +153,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
             if (IsInvisibleKind(e)) {
                 TBaseElementStyle* s = e->EnsureStyle();
                 s->Reset();
-                s->fDisplay = dsNone;
+                s->SetDisplay(dsNone);
                 e->SetFlagBit(efVisible, false);
                 e->SetFlagBit(efStyleCalculated, true);
                 return false;
@@ -162,7 +162,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
                 // An untagged root only holds the page.
                 if (e->Parent())
                     return false;
-                e->EnsureStyle()->fDisplay = dsBlock;
+                e->EnsureStyle()->SetDisplay(dsBlock);
                 e->SetFlagBit(efVisible, true);
                 e->UpdateChildPositions();
                 return true;
@@ -191,16 +191,16 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     const TBaseElementStyle* parentStyle = style->ParentStyle();
 
     // Structural pseudo-classes.
-    TCSSPseudo pc = (style->CurrentPC & ~kStructural) | (parent ? E->StructuralPseudo() : 0);
+    TCSSPseudo pc = (style->CurrentPC() & ~kStructural) | (parent ? E->StructuralPseudo() : 0);
     if (E->TagId() == THtTagId::A && E->HasAttribute(u"href"))
         pc |= PseudoBit(pcLink);
     if (E->Count() == 0)
         pc |= PseudoBit(pcEmpty);
-    style->CurrentPC = pc;
+    style->SetCurrentPC(pc);
 
-    TDisplayStyle oldDisplay = style->fDisplay;
-    TCSSVisibility oldVisibility = style->Visibility;
-    bool wasCalculated = !style->FProps.empty() || E->HasFlag(efVisible);
+    TDisplayStyle oldDisplay = style->Display();
+    TCSSVisibility oldVisibility = style->Visibility();
+    bool wasCalculated = style->HasProps() || E->HasFlag(efVisible);
     if (wasCalculated && !style->HasLastProps())
         style->SaveLastProps();
     E->ResetStyle();
@@ -218,36 +218,36 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     style->ApplyWeightList(FWL);
 
     E->BindStyle();
-    style->CalculatedOpacity = (parentStyle ? parentStyle->CalculatedOpacity : 1) * style->Opacity();
+    style->SetCalculatedOpacity((parentStyle ? parentStyle->CalculatedOpacity() : 1) * style->Opacity());
     E->SetFlagBit(efVertical, style->WritingMode() != wmHorizontalTB);
     E->FindContainer();
     E->ComputeBoxEdges();
 
     // Floats and out-of-flow boxes are blocks.
-    bool outOfFlow = style->Float() != fNone || style->fPosition == epAbsolute || style->fPosition == epFixed
-        || style->fPosition == epRunning;
-    if (outOfFlow && style->fDisplay != dsNone && style->fDisplay != dsTable)
-        style->fDisplay = dsBlock;
+    bool outOfFlow = style->Float() != fNone || style->Position() == epAbsolute || style->Position() == epFixed
+        || style->Position() == epRunning;
+    if (outOfFlow && style->Display() != dsNone && style->Display() != dsTable)
+        style->SetDisplay(dsBlock);
 
     if (parent) {
-        if (style->fDisplay != dsNone && style->HasLastProps()) {
+        if (style->Display() != dsNone && style->HasLastProps()) {
             bool recalc = false, repaint = false;
             style->StyleChanged(recalc, repaint);
             NeedRecalc |= recalc;
             NeedRepaint |= repaint;
         }
-        if (wasCalculated && style->fDisplay != oldDisplay) {
+        if (wasCalculated && style->Display() != oldDisplay) {
             NeedRecalc = true;
             NeedRepaint = true;
-        } else if (wasCalculated && style->Visibility != oldVisibility) {
+        } else if (wasCalculated && style->Visibility() != oldVisibility) {
             NeedRepaint = true;
         }
     }
     style->DropLastProps();
 
     bool parentVisible = !parent || parent->HasFlag(efVisible) || !parent->IsElement();
-    E->SetFlagBit(efVisible, style->fDisplay != dsNone && style->Visibility != cvHidden && parentVisible
-            && style->fPosition != epRunning);
+    E->SetFlagBit(efVisible, style->Display() != dsNone && style->Visibility() != cvHidden && parentVisible
+            && style->Position() != epRunning);
     E->SetFlagBit(efHasBackground, style->BackgroundPresent());
     E->SetFlagBit(efHasBorder, style->BorderPresent());
     E->UpdateRelativeEdges();

@@ -31,9 +31,9 @@ constexpr TKeywordMeasure kKeywords[] = {
 
 float RootFontSize(const TBaseElementStyle* style)
 {
-    const TStyledHTMLNode* root = style->FElement ? style->FElement->RootElement() : nullptr;
+    const TStyledHTMLNode* root = style->Element() ? style->Element()->RootElement() : nullptr;
     const TBaseElementStyle* rootStyle = root && root->Style() ? root->Style() : style;
-    return float(RoundEven(rootStyle->IntFontSize));
+    return float(RoundEven(rootStyle->IntFontSize()));
 }
 
 } // namespace
@@ -135,7 +135,7 @@ float MeasureToPx(const TMeasure& M)
     if (M.Flags & mfZero)
         return 0;
     const TBaseElementStyle* style = M.Style;
-    float z = style ? style->Zoom : 1;
+    float z = style ? style->Zoom() : 1;
     float v = M.FValue;
     switch (M.FMUnit) {
     case muPX:
@@ -151,18 +151,18 @@ float MeasureToPx(const TMeasure& M)
     case muCM:
         return v * z * 96 / 2.54f;
     case muEM:
-        return v * z * (style ? style->IntFontSize : 16);
+        return v * z * (style ? style->IntFontSize() : 16);
     case muEX:
         return v * z * 11;
     case muPC:
         return v * z * 96 / 6;
     case muREM:
-        if (style && style->FElement && style->FElement->Parent())
+        if (style && style->Element() && style->Element()->Parent())
             return v * z * RootFontSize(style);
         return float(RoundEven(double(v) * z * 13));
     case muVW:
     case muVH: {
-        const TStyledHTMLNode* e = style ? style->FElement : nullptr;
+        const TStyledHTMLNode* e = style ? style->Element() : nullptr;
         if (!e)
             return 0;
         TRectF viewport = e->ViewportRect();

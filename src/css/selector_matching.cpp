@@ -10,7 +10,7 @@ namespace {
 TCSSPseudo NodePseudo(const TStyledHTMLNode* N)
 {
     const TBaseElementStyle* style = N->Style();
-    return style ? style->CurrentPC : 0;
+    return style ? style->CurrentPC() : 0;
 }
 
 const TStyledHTMLNode* ParentElement(const TStyledHTMLNode* N)

@@ -69,7 +69,7 @@ TBaseElementStyle* TStyledHTMLNode::EnsureStyle()
 {
     if (!FStyle) {
         FStyle = CreateStyle();
-        FStyle->FElement = this;
+        FStyle->SetElement(this);
     }
     return FStyle.get();
 }

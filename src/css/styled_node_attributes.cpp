@@ -269,10 +269,8 @@ void TStyledHTMLNode::SelfStyleEdited(bool UpdateStyleAttr)
     if (UpdateStyleAttr)
         THtmlNode::SetAttribute(u"style", FSelfStyleSheet->AsInlineString());
     StyleChanged(true);
-    if (FStyle) {
-        FStyle->PropertySet.Clear();
-        FStyle->FProps.clear();
-    }
+    if (FStyle)
+        FStyle->ClearProps();
 }
 
 void TStyledHTMLNode::ClearCSS(UStringView PropName, bool UpdateStyleAttr)

@@ -86,7 +86,7 @@ void TStyledHTMLNode::AdjustInnerText(UString& Text, size_t Start)
     THtmlNode::AdjustInnerText(Text, Start);
     if (Start > Text.size())
         return;
-    if (FStyle && FStyle->fDisplay == dsNone) {
+    if (FStyle && FStyle->Display() == dsNone) {
         Text.erase(Start);
         return;
     }

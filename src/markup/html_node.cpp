@@ -124,8 +124,8 @@ void THtmlNode::SetInnerHTML(UStringView s)
     div->SetTag(u"div");
     div->TagType = htIdent;
     THtmlParser HP{UString(s), false};
-    HP.Root = div;
-    HP.GlobalRoot = static_cast<THtmlNode*>(Root());
+    HP.SetRoot(div);
+    HP.SetGlobalRoot(static_cast<THtmlNode*>(Root()));
     div->InternalParse(HP);
     div->MoveChildrentoParent(false);
     DeleteChild(div);
@@ -136,15 +136,15 @@ void THtmlNode::SetOuterHTML(UStringView s)
     ClearChildren();
     TakeAttributes({});
     THtmlParser HP{UString(s), false};
-    HP.Root = this;
-    HP.GlobalRoot = static_cast<THtmlNode*>(Root());
+    HP.SetRoot(this);
+    HP.SetGlobalRoot(static_cast<THtmlNode*>(Root()));
     if (!HP.NextItem())
         return;
     // A document type and the white space after it are not the element.
-    while (HP.TagType == htCustom) {
+    while (HP.TagType() == htCustom) {
         if (!HP.NextItem())
             return;
-        if ((HP.TagType == htSpace || HP.TagType == htString) && HP.IsWhiteSpaceItem() && !HP.NextItem())
+        if ((HP.TagType() == htSpace || HP.TagType() == htString) && HP.IsWhiteSpaceItem() && !HP.NextItem())
             return;
     }
     InternalParse(HP);
@@ -154,8 +154,8 @@ void THtmlNode::Parse(UStringView HTML)
 {
     ClearChildren();
     THtmlParser HP{UString(HTML), false};
-    HP.Root = this;
-    HP.GlobalRoot = static_cast<THtmlNode*>(Root());
+    HP.SetRoot(this);
+    HP.SetGlobalRoot(static_cast<THtmlNode*>(Root()));
     InternalParse(HP);
     if (!Parent()) {
         for (int32_t i = 0; i < Count(); ++i) {

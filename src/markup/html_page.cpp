@@ -11,18 +11,18 @@ THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
     THtNode* root = (RootClass ? RootClass : THtRepairNode::Class())();
     page.Root.reset(static_cast<THtmlNode*>(root));
     THtmlParser HP(std::move(Text));
-    HP.Root = page.Root.get();
-    HP.GlobalRoot = page.Root.get();
+    HP.SetRoot(page.Root.get());
+    HP.SetGlobalRoot(page.Root.get());
     if (HP.NextItem()) {
-        while (HP.TagType == htCustom) {
+        while (HP.TagType() == htCustom) {
             page.Declarations.emplace_back(HP.Value());
             if (!HP.NextItem())
                 break;
             if (HP.IsWhiteSpaceItem() && !HP.NextItem())
                 break;
         }
-        if (HP.TagType != htCustom) {
-            HP.RepeatCurrent = true;
+        if (HP.TagType() != htCustom) {
+            HP.SetRepeatCurrent(true);
             page.Root->InternalParse(HP);
         }
     }

@@ -60,7 +60,7 @@ public:
         : HP(hp)
         , FRoot(root)
     {
-        size_t length = hp.Tokenizer->SP.Text().size();
+        size_t length = hp.Tokenizer().SP.Text().size();
         FReopenBudget = length > 4096 ? int64_t(length) : 4096;
     }
 
@@ -79,11 +79,11 @@ private:
     // item has no content to follow.
     bool Begin(THtmlNode* node)
     {
-        if (!HP.Tag.empty())
-            node->SetTag(HP.Tag);
-        node->TagType = HP.TagType;
+        if (!HP.Tag().empty())
+            node->SetTag(HP.Tag());
+        node->TagType = HP.TagType();
         node->ParseAttributes(HP);
-        return !HP.TagClosed;
+        return !HP.TagClosed();
     }
     void Push(THtmlNode* node);
     // Closes the innermost element; result goes to the frame below.
@@ -91,7 +91,7 @@ private:
     bool IsOpen(const THtmlNode* node) const;
     THtmlNode* NewChild(THtmlNode* parent, UStringView tag)
     {
-        return static_cast<THtmlNode*>(parent->AddChild(parent->GetElementClass(tag, HP.GlobalRoot)));
+        return static_cast<THtmlNode*>(parent->AddChild(parent->GetElementClass(tag, HP.GlobalRoot())));
     }
 
     void EndTag();
@@ -149,8 +149,8 @@ THtmlNode* TTreeBuilder::Run()
 {
     // Without a current item the root keeps what it is and takes the
     // whole text as its content; else the item is its own start tag.
-    if (!HP.RepeatCurrent && HP.HasItem()) {
-        FRootTakesEndTag = !HP.Tag.empty();
+    if (!HP.RepeatCurrent() && HP.HasItem()) {
+        FRootTakesEndTag = !HP.Tag().empty();
         if (!Begin(FRoot))
             return nullptr;
     }
@@ -174,13 +174,13 @@ THtmlNode* TTreeBuilder::Run()
             Close(nullptr, true);
             continue;
         }
-        if (HP.IsCloseTag) {
+        if (HP.IsCloseTag()) {
             EndTag();
             continue;
         }
-        if (HP.IncorrectStack.Count() > 0 && Reopen())
+        if (HP.IncorrectStack().Count() > 0 && Reopen())
             continue;
-        switch (HP.TagType) {
+        switch (HP.TagType()) {
         case htIdent:
         case htString:
             StartTagOrText();
@@ -201,13 +201,13 @@ THtmlNode* TTreeBuilder::Run()
 void TTreeBuilder::EndTag()
 {
     THtmlNode* N = FStack.back().Node;
-    const THtName& tag = HP.Tag;
+    const THtName& tag = HP.Tag();
     if (tag == N->Tag() && (FStack.size() > 1 || FRootTakesEndTag)) {
         Close(nullptr, true);
         return;
     }
     // An end tag settles what was closed too early under its name.
-    THtObjectList& pending = HP.IncorrectStack;
+    THtObjectList& pending = HP.IncorrectStack();
     for (int32_t i = pending.Count() - 1; i >= 0; --i)
         if (static_cast<THtNode*>(pending[i])->Tag() == tag)
             pending.Delete(i);
@@ -247,7 +247,7 @@ void TTreeBuilder::EndTag()
 // stack; the copy receives the current item. False when nothing was reopened.
 bool TTreeBuilder::Reopen()
 {
-    THtObjectList& pending = HP.IncorrectStack;
+    THtObjectList& pending = HP.IncorrectStack();
     if (FStack.size() >= kMaxOpenElements || FReopenBudget <= 0) {
         // Deep or runaway misnesting: the formatting is dropped instead.
         pending.Clear();
@@ -255,7 +255,7 @@ bool TTreeBuilder::Reopen()
     }
     auto* entry = static_cast<THtNode*>(pending.Last());
     THtmlNode* N = FStack.back().Node;
-    HP.RepeatCurrent = true;
+    HP.SetRepeatCurrent(true);
     THtmlNode* copy = NewChild(N, entry->Tag());
     copy->SetTag(entry->Tag());
     copy->TagType = htIdent;
@@ -271,12 +271,12 @@ void TTreeBuilder::StartTagOrText()
 {
     TFrame& frame = FStack.back();
     THtmlNode* N = frame.Node;
-    const THtName T = HP.Tag;
+    const THtName T = HP.Tag();
     THtTagId tId = T.TagId();
     bool canEnter = FStack.size() < kMaxOpenElements;
     if (!T.empty()) {
         if (THtmlNode::IsVoidTag(tId)) {
-            HP.TagClosed = true;
+            HP.SetTagClosed(true);
         } else {
             THtTagId nId = N->TagId();
             bool tableGroup = nId == Table || nId == THead || nId == TBody;
@@ -285,7 +285,7 @@ void TTreeBuilder::StartTagOrText()
                 THtmlNode* row = NewChild(N, u"tr");
                 row->SetTag(u"tr");
                 row->TagType = htIdent;
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 frame.FixupRow = row;
                 Push(row);
                 return;
@@ -298,7 +298,7 @@ void TTreeBuilder::StartTagOrText()
                 THtmlNode* cell = NewChild(row, u"td");
                 cell->SetTag(u"td");
                 cell->TagType = htIdent;
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 frame.FixupRow = row;
                 frame.FixupCell = cell;
                 Push(cell);
@@ -306,13 +306,13 @@ void TTreeBuilder::StartTagOrText()
             }
             if (nId == Tr && canEnter && frame.LastCell && (tId == P || tId == Span || tId == Ul || tId == Div)) {
                 // Block content between the cells of a row goes into the last cell.
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 Push(frame.LastCell);
                 return;
             }
-            THtmlNode* closes = N->FindImpliedClose(T, HP.Root);
+            THtmlNode* closes = N->FindImpliedClose(T, HP.Root());
             if (closes && closes != FStack.front().Node && IsOpen(closes)) {
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 Close(closes, false);
                 return;
             }
@@ -321,7 +321,7 @@ void TTreeBuilder::StartTagOrText()
 
     THtmlNode* node;
     THtNode* grand = N->Parent() ? N->Parent()->Parent() : nullptr;
-    if (HP.TagClosed && !T.empty() && tId != Tr && N->TagId() == TBody && grand && grand->Count() > 0) {
+    if (HP.TagClosed() && !T.empty() && tId != Tr && N->TagId() == TBody && grand && grand->Count() > 0) {
         // An empty element met in a table body goes before the table.
         node = NewChild(static_cast<THtmlNode*>(grand), T);
         THtNodeList* siblings = grand->ChildNodeList();
@@ -342,7 +342,7 @@ void TTreeBuilder::StartTagOrText()
         return;
     }
     // A void or self-closed element, or one past the nesting limit.
-    if (!HP.TagClosed)
+    if (!HP.TagClosed())
         node->AfterParse();
     node->AfterInternalParse();
 }
@@ -351,21 +351,21 @@ void TTreeBuilder::Leaf()
 {
     THtmlNode* N = FStack.back().Node;
     THtmlNode* node;
-    switch (HP.TagType) {
+    switch (HP.TagType()) {
     case htScript:
     case htStyle:
-        node = NewChild(N, HP.Tag);
-        node->SetTag(HP.Tag);
-        node->TagType = HP.TagType;
+        node = NewChild(N, HP.Tag());
+        node->SetTag(HP.Tag());
+        node->TagType = HP.TagType();
         node->SetContent(UString(HP.Value()));
         node->ParseAttributes(HP);
         break;
     case htComment:
     case htDirective: {
-        UStringView tag = HP.TagType == htComment ? u"!" : u"?";
+        UStringView tag = HP.TagType() == htComment ? u"!" : u"?";
         node = NewChild(N, tag);
         node->SetTag(tag);
-        node->TagType = HP.TagType;
+        node->TagType = HP.TagType();
         node->SetContent(UString(HP.Value()));
         node->ParseAttributes(HP);
         break;

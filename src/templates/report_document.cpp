@@ -173,26 +173,26 @@ UString THtReportDocument::Render()
     // The page of an earlier rendering gives way to the new one.
     ClearChildren();
     THtmlParser HP(std::move(expanded), false);
-    HP.Root = this;
-    HP.GlobalRoot = this;
+    HP.SetRoot(this);
+    HP.SetGlobalRoot(this);
     TFastString declarations(256);
     // Leading comments do not reach the page; the line break that follows
     // one goes with it, so that a document type on the next line is still
     // a leading declaration.
     bool more = HP.NextItem();
-    while (more && HP.TagType == htComment) {
+    while (more && HP.TagType() == htComment) {
         more = HP.NextItem();
         if (more && HP.IsWhiteSpaceItem())
             more = HP.NextItem();
     }
-    while (more && HP.TagType == htCustom) {
+    while (more && HP.TagType() == htCustom) {
         declarations.Add(u"<!").Add(HP.Value()).Add(u">\r\n");
         more = HP.NextItem();
         if (more && HP.IsWhiteSpaceItem())
             more = HP.NextItem();
     }
     if (more) {
-        HP.RepeatCurrent = true;
+        HP.SetRepeatCurrent(true);
         InternalParse(HP);
     }
 

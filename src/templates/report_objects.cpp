@@ -173,7 +173,7 @@ void THtReportDocument::LoadSection(THtTemplate& Sender, UStringView SectionName
         const THtNode* object = objects->ChildNodes(i);
         if (object->GetAttribute(u"name") != name || object->GetAttribute(u"sql").empty())
             continue;
-        std::unique_ptr<THtXMLNode> packet = LoadPacket(*object, Sender.Context.Context);
+        std::unique_ptr<THtXMLNode> packet = LoadPacket(*object, Sender.Context().Context);
         if (!packet)
             return;
         THtNode* rows = PacketRows(*packet);

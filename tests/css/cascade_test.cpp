@@ -91,7 +91,7 @@ TEST(Cascade, InheritanceAndInitialValues)
         {u"plain", u"width", "auto"},
         {u"plain", u"list-style-type", "none"},
     });
-    EXPECT_EQ(page.Style(u"inner").Visibility, cvVisible) << "visibility is not inherited eagerly";
+    EXPECT_EQ(page.Style(u"inner").Visibility(), cvVisible) << "visibility is not inherited eagerly";
     EXPECT_FALSE(page.Element(u"inner")->HasFlag(efVisible)) << "but a child of a hidden element is not shown";
 }
 
