@@ -96,7 +96,7 @@ void TCSSCascade::LoadSheet(UStringView URL, int32_t Depth)
 
 void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
 {
-    if (Quirks)
+    if (Root->QuirksMode())
         Styles.Assign(CompatibilityStyleSheet());
     WalkTree(Root, [&](THtNode* n) {
         if (n->TagId() == THtTagId::Style) {

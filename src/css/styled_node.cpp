@@ -22,6 +22,18 @@ bool HasBlank(UStringView s)
 
 } // namespace
 
+THtmlPage ParseStyledPage(THtmlText Text)
+{
+    THtmlPage page = ParseHtmlPage(std::move(Text), TStyledHTMLNode::Class());
+    static_cast<TStyledHTMLNode*>(page.Root.get())->SetQuirksMode(page.QuirksMode());
+    return page;
+}
+
+THtmlPage ParseStyledBytes(std::string_view Bytes)
+{
+    return ParseStyledPage(DecodeHtmlBytes(Bytes));
+}
+
 void StyleSheetAddRef(TCSSStyleSheet* Sheet)
 {
     if (Sheet)
@@ -53,6 +65,14 @@ void TStyledHTMLNode::SetAfter(std::unique_ptr<TStyledHTMLNode> AAfter)
     FAfter = std::move(AAfter);
     if (FAfter)
         FAfter->SetParent(this);
+}
+
+bool TStyledHTMLNode::QuirksMode() const
+{
+    const TStyledHTMLNode* root = this;
+    while (root->FParent)
+        root = root->StyledParent();
+    return root->FQuirksMode;
 }
 
 THtNodeClass TStyledHTMLNode::NodeClass() const

@@ -20,11 +20,17 @@
 #include "css/element_flags.h"
 #include "css/element_style.h"
 #include "markup/html_node.h"
+#include "markup/html_page.h"
 
 namespace qb {
 
 class TCSSStyleSheet;
 class TCSSSection;
+
+// Parses a page into styled nodes, its root set to the quirks mode that the
+// page's document type asks for (THtmlPage::QuirksMode).
+THtmlPage ParseStyledPage(THtmlText Text);
+THtmlPage ParseStyledBytes(std::string_view Bytes);
 
 // A query by selector: the first rule of "query{}"; a query that reads as
 // no selector matches nothing.
@@ -189,7 +195,13 @@ public:
     virtual const float* RootWidthRef() const { return &InnerWidth; }
     virtual const float* RootHeightRef() const { return &InnerHeight; }
     virtual float DeviceScale() const { return 1; }
-    virtual bool QuirksMode() const { return false; }
+    // Quirks mode, a setting of the whole tree kept by its root: a tree
+    // without a document is in standards mode until SetQuirksMode on its root
+    // (ParseStyledPage sets it from the page's document type); the layout
+    // element answers from its document.
+    virtual bool QuirksMode() const;
+    // Sets the quirks mode of the tree this node is the root of.
+    void SetQuirksMode(bool Value) { FQuirksMode = Value; }
     virtual UString DefaultFontFamily() const { return u"Arial"; }
     virtual THAlign DefaultTextAlign() const { return thStart; }
     virtual uint32_t DefaultBorderColor() const { return 0xFF808080; }
@@ -245,6 +257,7 @@ protected:
     TStyledHTMLNode* FPrevElement = nullptr;
     int32_t FElementIndex = 0;
     TCSSPseudo FStructural = 0;
+    bool FQuirksMode = false; // read on the root only
 };
 
 } // namespace qb

@@ -36,6 +36,14 @@ THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
     return page;
 }
 
+bool THtmlPage::QuirksMode() const
+{
+    for (const UString& declaration : Declarations)
+        if (AsciiStartsText(declaration, u"doctype"))
+            return false;
+    return true;
+}
+
 THtmlPage ParseHtmlBytes(std::string_view Bytes, THtNodeClass RootClass)
 {
     return ParseHtmlPage(DecodeHtmlBytes(Bytes), RootClass);

@@ -16,7 +16,7 @@ public:
     explicit StyledPage(std::string_view html, bool quirks = false)
         : FPage(ParseStyled(html))
     {
-        FCascade.Quirks = quirks;
+        Root()->SetQuirksMode(quirks);
         FCascade.CollectStyleSheets(Root());
         FCascade.CalcStyles(Root());
     }
@@ -331,7 +331,6 @@ TEST(Cascade, LinkedSheetsImportsAndQuirks)
     std::vector<std::string> asked;
     TCSSCascade cascade;
     cascade.BaseURL = u"http://example.com/index.html";
-    cascade.Quirks = true;
     cascade.OnGetURL = [&](UStringView url, UString& text) {
         asked.push_back(U8(url));
         if (url == u"http://example.com/css/a.css")
@@ -357,6 +356,33 @@ TEST(Cascade, LinkedSheetsImportsAndQuirks)
     EXPECT_EQ(p.TextColor(), 0xFFFF0000u);
     EXPECT_EQ(U8(ComputedValueText(p, u"padding-top")), "2px");
     EXPECT_EQ(U8(ComputedValueText(p, u"margin-top")), "0px") << "the compatibility sheet in quirks mode";
+}
+
+TEST(Cascade, TheDocumentTypeDecidesQuirksMode)
+{
+    struct Case {
+        const char* declaration;
+        bool quirks;
+    } cases[] = {
+        {"<!DOCTYPE html>", false},
+        {"<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", false},
+        {"", true},
+        {"<!ELEMENT p ANY>", true}, // a declaration that is no document type
+    };
+    for (const Case& c : cases) {
+        THtmlPage page = ParseStyled(std::string(c.declaration) + "<table><tr><td><p id=p>x</p></td></tr></table>");
+        auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
+        TStyledHTMLNode* p = FindElement(root, u"p", u"p");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(page.QuirksMode(), c.quirks) << c.declaration;
+        EXPECT_EQ(p->QuirksMode(), c.quirks) << c.declaration << ": every node reads the root's mode";
+        TCSSCascade cascade;
+        cascade.CollectStyleSheets(root);
+        cascade.CalcStyles(root);
+        // Only the compatibility sheet of quirks mode takes the margin off a
+        // paragraph that starts a table cell.
+        EXPECT_EQ(U8(ComputedValueText(*p->Style(), u"margin-top")) == "0px", c.quirks) << c.declaration;
+    }
 }
 
 TEST(Cascade, InnerTextFollowsTheStyle)

@@ -89,14 +89,9 @@ int RunStyle(const TCommandContext& context)
         for (const char16_t* p : kDefaultProps)
             props.emplace_back(p);
 
-    THtmlPage page = ParseHtmlBytes(ReadCommandInput(context, source), TStyledHTMLNode::Class());
+    THtmlPage page = ParseStyledBytes(ReadCommandInput(context, source));
     auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
     TCSSCascade cascade;
-    // A page that declares a document type is rendered in standards mode.
-    cascade.Quirks = page.Declarations.empty();
-    for (const UString& d : page.Declarations)
-        if (d.size() >= 7 && AsciiLower(d.substr(0, 7)) == u"doctype")
-            cascade.Quirks = false;
     cascade.CollectStyleSheets(root);
     cascade.CalcStyles(root);
 
