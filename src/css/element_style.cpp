@@ -69,7 +69,9 @@ void TBaseElementStyle::Reset()
     FWhiteSpace = wsNormal;
     FCalculatedWordBreak = wbNormal;
     FCalculatedDirection = cdLTR;
-    FCalculatedOpacity = 0;
+    // Effective opacity multiplies down the tree: 1, not 0, is the value
+    // that changes nothing until the cascade computes it.
+    FCalculatedOpacity = 1;
     FVisibility = cvVisible;
     FZoom = 1;
 }

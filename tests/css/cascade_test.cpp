@@ -358,6 +358,20 @@ TEST(Cascade, LinkedSheetsImportsAndQuirks)
     EXPECT_EQ(U8(ComputedValueText(p, u"margin-top")), "0px") << "the compatibility sheet in quirks mode";
 }
 
+TEST(Cascade, EffectiveOpacityMultipliesDownTheTree)
+{
+    StyledPage page(R"(<div id=d style="opacity: .5"><p id=p style="opacity: .5">x</p><i id=i>y</i></div>)");
+    EXPECT_FLOAT_EQ(page.Style(u"d").CalculatedOpacity(), 0.5f);
+    EXPECT_FLOAT_EQ(page.Style(u"p").CalculatedOpacity(), 0.25f);
+    EXPECT_FLOAT_EQ(page.Style(u"i").CalculatedOpacity(), 0.5f);
+    // A style that is reset, as every cascade does first, stays opaque
+    // until its opacity is computed: a new style and a reset one agree.
+    TBaseElementStyle style;
+    EXPECT_FLOAT_EQ(style.CalculatedOpacity(), 1);
+    style.Reset();
+    EXPECT_FLOAT_EQ(style.CalculatedOpacity(), 1);
+}
+
 TEST(Cascade, TheDocumentTypeDecidesQuirksMode)
 {
     struct Case {
