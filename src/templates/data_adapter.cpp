@@ -36,6 +36,13 @@ public:
         FClasses.Add(type, new TAdapterClassEntry(type, Class));
     }
 
+    void Remove(UStringView Type)
+    {
+        UString type = AsciiLower(Type);
+        std::lock_guard<std::mutex> guard(FLock);
+        FClasses.Remove(type);
+    }
+
     THtAdapterClass Find(UStringView Type)
     {
         UString type = AsciiLower(Type);
@@ -72,6 +79,11 @@ const UString* THtAdapterParams::Find(UStringView Name) const
 void RegisterAdapterClass(UStringView AdapterType, THtAdapterClass AClass)
 {
     Classes().Add(AdapterType, AClass);
+}
+
+void UnregisterAdapterClass(UStringView AdapterType)
+{
+    Classes().Remove(AdapterType);
 }
 
 THtAdapterClass FindAdapterClass(UStringView AdapterType)
