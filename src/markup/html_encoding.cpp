@@ -114,6 +114,7 @@ THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
         return heUTF8;
     if (head.substr(0, 2) == "\xFF\xFE")
         return heUTF16;
+    // On purpose anywhere in the head, not only at the start: UTF-16 text without a mark shows "\0<" at every tag.
     if (head.find(std::string_view("\0<", 2)) != std::string_view::npos)
         return heUTF16;
     if (IsUTF8Text(head, cut))
