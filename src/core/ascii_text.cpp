@@ -6,17 +6,6 @@ namespace qb {
 
 namespace {
 
-template<typename View>
-bool SameText(View a, View b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && LowerASCII(a[i]) != LowerASCII(b[i]))
-            return false;
-    return true;
-}
-
 template<typename String>
 void LowerInPlace(String& s)
 {
@@ -64,21 +53,6 @@ void AsciiLowerInPlace(UString& s)
 void AsciiLowerInPlace(std::string& s)
 {
     LowerInPlace(s);
-}
-
-bool AsciiSameText(UStringView a, UStringView b)
-{
-    return SameText(a, b);
-}
-
-bool AsciiSameText(std::string_view a, std::string_view b)
-{
-    return SameText(a, b);
-}
-
-bool AsciiStartsText(UStringView s, UStringView prefix)
-{
-    return s.size() >= prefix.size() && AsciiSameText(s.substr(0, prefix.size()), prefix);
 }
 
 int AsciiCompareText(UStringView a, UStringView b)

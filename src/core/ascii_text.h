@@ -40,11 +40,36 @@ UString AsciiUpper(UStringView s);
 void AsciiLowerInPlace(UString& s);
 void AsciiLowerInPlace(std::string& s);
 
-// Equal ignoring ASCII case.
-bool AsciiSameText(UStringView a, UStringView b);
-bool AsciiSameText(std::string_view a, std::string_view b);
+namespace detail {
+
+template<typename View>
+inline bool AsciiSameText(View a, View b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && LowerASCII(a[i]) != LowerASCII(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace detail
+
+// Equal ignoring ASCII case. Inline: names and keywords are compared on
+// the hot paths of the readers.
+inline bool AsciiSameText(UStringView a, UStringView b)
+{
+    return detail::AsciiSameText(a, b);
+}
+inline bool AsciiSameText(std::string_view a, std::string_view b)
+{
+    return detail::AsciiSameText(a, b);
+}
 // Whether s begins with prefix, ignoring ASCII case; an empty prefix always matches.
-bool AsciiStartsText(UStringView s, UStringView prefix);
+inline bool AsciiStartsText(UStringView s, UStringView prefix)
+{
+    return s.size() >= prefix.size() && AsciiSameText(s.substr(0, prefix.size()), prefix);
+}
 // Orders as the lowered texts would: negative, 0 or positive.
 int AsciiCompareText(UStringView a, UStringView b);
 // The offset of the first occurrence of word in text from offset from on,
