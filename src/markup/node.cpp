@@ -542,9 +542,4 @@ void THtNode::CopyAttributesFrom(const THtNode* Source)
         SetAttr(a.Name.View(), a.Value);
 }
 
-void THtNode::TakeAttributes(std::unique_ptr<THtAttributes> AAttributes)
-{
-    FAttributes = std::move(AAttributes);
-}
-
 } // namespace qb

@@ -162,7 +162,7 @@ public:
     void RemoveAttribute(UStringView Name);
     void CopyAttributesFrom(const THtNode* Source);
     // Gives the node a list it takes over (the parser's), freeing the old one.
-    void TakeAttributes(std::unique_ptr<THtAttributes> AAttributes);
+    void TakeAttributes(std::unique_ptr<THtAttributes> AAttributes) { FAttributes = std::move(AAttributes); }
 
     // Typed attribute values (see attribute_values.h for the formats).
     int32_t GetAttrI(UStringView Name) const;
