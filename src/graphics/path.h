@@ -44,8 +44,8 @@ public:
     bool ForClip() const { return FForClip; }
     void SetForClip(bool Value) { FForClip = Value; }
     // The canvas kind that made this path; none for a path made directly.
-    const THtCanvasKind* Kind() const { return FKind; }
-    void SetKind(const THtCanvasKind* AKind) { FKind = AKind; }
+    const THtCanvasKind* CanvasKind() const { return FKind; }
+    void SetCanvasKind(const THtCanvasKind* AKind) { FKind = AKind; }
 
     // The angle convention of this kind's AddArc. An arc through the ellipse
     // point (Rx cos t, Ry sin t) at parametric angle t (radians) is asked for
