@@ -15,6 +15,7 @@
 #include "core/object_list.h"
 #include "core/ustring.h"
 #include "graphics/meta_records.h"
+#include "graphics/meta_stream.h"
 
 namespace qb {
 
