@@ -257,7 +257,7 @@ private:
         }
         case u'A':
         case u'a':
-            return Arc(base);
+            return Arc(base); // sets Drawn itself
         default:
             return false;
         }
@@ -312,9 +312,10 @@ private:
             return false;
         TPointF to = base + TPointF{v[3], v[4]};
         Family = TCurveFamily::None;
-        Drawn = true;
+        // An arc to its own start adds nothing.
         if (to == Cur)
             return true;
+        Drawn = true;
         BeginDrawing();
         THtArcCentre arc = Path.CalcArc(Cur.X, Cur.Y, to.X, to.Y, v[0], v[1], v[2], large, sweep);
         if (!arc.Valid) {
