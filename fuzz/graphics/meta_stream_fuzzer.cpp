@@ -8,6 +8,7 @@
 
 #include "core/exception.h"
 #include "graphics/fixed_metric_canvas.h"
+#include "graphics/font.h"
 #include "graphics/meta_canvas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
