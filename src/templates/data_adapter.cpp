@@ -7,6 +7,7 @@
 #include "markup/name_table.h"
 #include "markup/xml_node.h"
 #include "templates/sql_statement.h"
+#include "templates/sqlite_adapter.h"
 #include "templates/template_errors.h"
 #include "templates/xml_adapter.h"
 
@@ -30,6 +31,7 @@ public:
     {
         Add(u"xml", &THtXMLAdapter::Create);
         Add(u"json", &THtXMLAdapter::Create);
+        Add(u"sqlite", &THtSQLiteAdapter::Create);
     }
 
     void Add(UStringView Type, THtAdapterClass Class)

@@ -111,6 +111,8 @@ std::unique_ptr<TDetailCellDocument> TDetailCellDocument::Create(const THtReport
         document->RowLimit = Report->RowLimit;
         document->DesignerMode = Report->DesignerMode;
         document->TemplateFolder = Report->TemplateFolder;
+        document->DatabaseFile = Report->DatabaseFile;
+        document->DatabaseReadOnly = Report->DatabaseReadOnly;
         document->MaxOutputLength = Report->MaxOutputLength;
         document->MaxRenderSteps = Report->MaxRenderSteps;
     }

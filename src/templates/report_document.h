@@ -112,6 +112,10 @@ public:
     // The folder whose files the template's "include" sections may read;
     // none: include gives an error text.
     UString TemplateFolder;
+    // The SQLite database that adapters of the type "sqlite" read; opened
+    // read-only unless DatabaseReadOnly is cleared. Never created.
+    UString DatabaseFile;
+    bool DatabaseReadOnly = true;
     // The limits of every template the document expands (see THtTemplate).
     int64_t MaxOutputLength = 64 * 1024 * 1024;
     int64_t MaxRenderSteps = 64 * 1024 * 1024;
