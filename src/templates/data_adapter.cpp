@@ -6,6 +6,7 @@
 #include "core/string_dictionary.h"
 #include "markup/name_table.h"
 #include "markup/xml_node.h"
+#include "templates/report_text.h"
 #include "templates/sql_statement.h"
 #include "templates/sqlite_adapter.h"
 #include "templates/template_errors.h"
@@ -75,6 +76,15 @@ const UString* THtAdapterParams::Find(UStringView Name) const
 }
 
 void THtSQLAdapter::Attach(THtReportDocument&) {}
+
+UString ParameterValue(const THtNode* Source, UStringView Name)
+{
+    if (!Source)
+        return {};
+    if (Source->HasAttribute(Name))
+        return Source->GetAttribute(Name);
+    return Source->GetAttribute(UpperASCIIText(Name));
+}
 
 std::unique_ptr<THtXMLNode> QueryAdapter(THtSQLAdapter& Adapter, UStringView Statement, THtNode* Current,
     const THtParamValue& ValueOf, int32_t RowLimit)

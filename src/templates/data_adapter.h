@@ -59,6 +59,10 @@ protected:
 // The value of a statement parameter by its name (lower case).
 using THtParamValue = std::function<UString(UStringView Name)>;
 
+// A parameter's value from a node: its attribute Name, or the attribute of
+// Name in upper case when it has none.
+UString ParameterValue(const THtNode* Source, UStringView Name);
+
 // Runs a report's statement on Adapter. An adapter that selects nodes
 // (xml, json) gets the statement as it is, relative to Current; a template
 // marker in it is refused (data would choose what it selects). For other

@@ -9,7 +9,7 @@
 #include "core/format_date_time.h"
 #include "core/format_float.h"
 #include "core/number_functions.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 
 namespace qb {
 

@@ -8,7 +8,7 @@
 #include "core/text_functions.h"
 #include "markup/xml_node.h"
 #include "templates/datapacket_processor.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 #include "templates/template.h"
 
 namespace qb {

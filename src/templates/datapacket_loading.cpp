@@ -6,12 +6,13 @@
 
 #include "core/format_float.h"
 #include "core/number_functions.h"
+#include "markup/name_table.h"
 #include "markup/node_list.h"
 #include "markup/xml_node.h"
 #include "markup/xpath.h"
 #include "templates/data_adapter.h"
 #include "templates/datapacket_processor.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 #include "templates/report_document.h"
 #include "templates/script_expression.h"
 #include "templates/script_runner.h"
@@ -49,17 +50,6 @@ void KeepRows(THtXMLNode& Rows, TKeep Keep)
         throw;
     }
     Rows.Nodes()->InsertItems(0, kept);
-}
-
-// A field's statement parameter: the attribute Name of Source, else of Name
-// in upper case.
-UString ContextValue(const THtNode* Source, UStringView Name)
-{
-    if (!Source)
-        return {};
-    if (Source->HasAttribute(Name))
-        return Source->GetAttribute(Name);
-    return Source->GetAttribute(UpperASCIIText(Name));
 }
 
 THtXMLNode* FieldNamed(THtXMLNode& Fields, UStringView Name)
@@ -139,7 +129,7 @@ void TDatapacketProcessor::QueryRows(const THtXMLNode& SQL)
             UString value;
             return report->OnGetParam(*report, Name, value) ? value : UString();
         }
-        return ContextValue(context, Name);
+        return ParameterValue(context, Name);
     };
     CountStep();
     std::unique_ptr<THtXMLNode> result
@@ -266,8 +256,8 @@ void TDatapacketProcessor::SortRows(UStringView Order)
         if (descending)
             key.remove_prefix(1);
         UString name(key);
-        if (sample && !sample->HasAttribute(name) && sample->HasAttribute(LowerASCIIText(name)))
-            name = LowerASCIIText(name);
+        if (sample && !sample->HasAttribute(name) && sample->HasAttribute(AsciiLower(name)))
+            name = AsciiLower(name);
         if (!keys.empty())
             keys += u',';
         keys.append(descending ? u"^" : u"").append(name);
@@ -329,14 +319,6 @@ void TDatapacketProcessor::LimitRows(int32_t n)
             more->SetAttribute(FieldDesc[size_t(summed[s])].Name, FormatFloat(u"", sums[s]));
     if (!FieldDesc.empty() && !FieldDesc[0].Name.empty())
         more->SetAttribute(FieldDesc[0].Name, u"...(" + FromASCII(std::to_string(removedCount)) + u")");
-}
-
-void TDatapacketProcessor::ApplyTransform()
-{
-    const UString& transform = Meta->GetAttribute(u"transform");
-    if (transform.empty())
-        return;
-    throw EHtReportException(u"The packet transform '" + transform + u"' is not available");
 }
 
 } // namespace qb

@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "markup/name_table.h"
 #include "markup/node_list.h"
 #include "markup/token_type.h"
 #include "core/text_functions.h"
 #include "markup/xml_node.h"
 #include "markup/xpath.h"
 #include "templates/data_adapter.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 #include "templates/report_document.h"
 #include "templates/script_expression.h"
 #include "templates/template.h"
@@ -41,16 +42,6 @@ UString TemplateText(const THtXMLNode& XN)
         }
     }
     return UString(TrimBlanks(XN.InnerCode()));
-}
-
-bool SameIgnoringCase(UStringView a, UStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerASCII(a[i]) != LowerASCII(b[i]))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -196,17 +187,18 @@ UString TDatapacketProcessor::GroupKey(const THtNode* Row) const
 TObject* TDatapacketProcessor::PacketObject(UStringView Name)
 {
     THtReportDocument* report = Report();
-    if (SameIgnoringCase(Name, u"datapacket"))
+    UString name = AsciiLower(Name);
+    if (name == u"datapacket")
         return Packet;
-    if (SameIgnoringCase(Name, u"rowdata"))
+    if (name == u"rowdata")
         return Rows;
-    if (SameIgnoringCase(Name, u"fields"))
+    if (name == u"fields")
         return Fields;
-    if (SameIgnoringCase(Name, u"masterdata"))
+    if (name == u"masterdata")
         return Master ? Master->CurrentRow : nullptr;
-    if (SameIgnoringCase(Name, u"currentrow"))
+    if (name == u"currentrow")
         return CurrentRow;
-    if (SameIgnoringCase(Name, u"adapter"))
+    if (name == u"adapter")
         return Adapter;
     if (report)
         return report->FindScriptObject(Name);
@@ -223,17 +215,18 @@ bool TDatapacketProcessor::GetScriptVar(UStringView Name, TScriptValue& Value)
     if (const THtAttributes* attributes = fScriptVarsNode ? fScriptVarsNode->Attributes() : nullptr) {
         int32_t index = attributes->Indexof(UpperASCIIText(Name));
         if (index < 0)
-            index = attributes->Indexof(LowerASCIIText(Name));
+            index = attributes->Indexof(AsciiLower(Name));
         if (index >= 0) {
             Value = TScriptValue::OfText(attributes->GetValue(index), true);
             return true;
         }
     }
-    if (SameIgnoringCase(Name, u"rownum")) {
+    UString name = AsciiLower(Name);
+    if (name == u"rownum") {
         Value = TScriptValue::OfNumber(RowNum, true);
         return true;
     }
-    if (SameIgnoringCase(Name, u"field")) {
+    if (name == u"field") {
         Value = TScriptValue::OfText(CurrentField ? CurrentField->GetAttribute(u"name") : UString(), true);
         return true;
     }

@@ -8,7 +8,7 @@
 #include "templates/datapacket_element.h"
 #include "templates/datapacket_format.h"
 #include "templates/datapacket_processor.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 #include "templates/report_document.h"
 #include "templates/template.h"
 #include "templates/total_list.h"

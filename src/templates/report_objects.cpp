@@ -9,6 +9,7 @@
 #include "markup/xml_node.h"
 #include "templates/data_adapter.h"
 #include "templates/report_document.h"
+#include "templates/report_text.h"
 #include "templates/script_expression.h"
 #include "templates/script_runner.h"
 #include "templates/sql_statement.h"
@@ -17,24 +18,6 @@
 namespace qb {
 
 namespace {
-
-UString Trimmed(UStringView s)
-{
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return UString(s);
-}
-
-UString UpperASCII(UStringView s)
-{
-    UString result(s);
-    for (char16_t& c : result)
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - 32);
-    return result;
-}
 
 bool ContainsIgnoringCase(UStringView text, UStringView lower)
 {
@@ -48,17 +31,6 @@ bool ContainsIgnoringCase(UStringView text, UStringView lower)
             return true;
     }
     return false;
-}
-
-// A parameter's value: the attribute of that name, or of the upper-cased
-// name when there is none.
-UString ParameterValue(const THtNode* Source, UStringView Name)
-{
-    if (!Source)
-        return {};
-    if (Source->HasAttribute(Name))
-        return Source->GetAttribute(Name);
-    return Source->GetAttribute(UpperASCII(Name));
 }
 
 // The rows of a packet: its "ROWDATA" node at any depth.
@@ -100,7 +72,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
     const UString& name = Object.GetAttribute(u"name");
 
     const UString& required = Object.GetAttribute(u"requires");
-    if (!required.empty() && Trimmed(ProcessTemplate(required)).empty()) {
+    if (!required.empty() && TrimBlanks(ProcessTemplate(required)).empty()) {
         const UString& message = Object.GetAttribute(u"requires-message");
         if (!message.empty())
             throw EHtReportException(message);
@@ -122,7 +94,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
             size_t dot = lower.find(u'.');
             if (THtNode* variable = dot == UString::npos ? nullptr : FindVariable(UStringView(lower).substr(0, dot)))
                 return ReadMember(variable, Name.substr(dot + 1), Value);
-            UString upper = UpperASCII(Name);
+            UString upper = UpperASCIIText(Name);
             const UString& text = FReportContext->HasAttribute(upper) ? FReportContext->GetAttribute(upper)
                                                                       : FReportContext->GetAttribute(lower);
             Value = TScriptValue::OfText(text, true);

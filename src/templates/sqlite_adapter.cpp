@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/base64.h"
+#include "markup/name_table.h"
 #include "markup/xml_node.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 #include "templates/report_document.h"
 #include "templates/template_errors.h"
 
@@ -200,7 +201,7 @@ std::unique_ptr<THtXMLNode> THtSQLiteAdapter::GetXML(UStringView SQL, const THtA
         const char* name = sqlite3_bind_parameter_name(statement.Handle, i);
         if (!name || !*name || name[0] == '?')
             continue;
-        const UString* value = Params.Find(LowerASCIIText(FromUTF8(name + 1)));
+        const UString* value = Params.Find(AsciiLower(FromUTF8(name + 1)));
         if (!value)
             continue;
         sqlite3_bind_text16(statement.Handle, i, value->data(), int(value->size() * sizeof(char16_t)),

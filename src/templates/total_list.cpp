@@ -9,7 +9,7 @@
 #include "markup/xml_node.h"
 #include "templates/datapacket_format.h"
 #include "templates/datapacket_processor.h"
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 
 namespace qb {
 

@@ -276,6 +276,23 @@ TEST(DatapacketTest, SpecialRows)
                               "[total] |0||"}));
 }
 
+TEST(DatapacketTest, TransformTurnsKeyedRowsIntoColumns)
+{
+    const UString rows = u"<rowdata><r region=\"North\" field=\"1\" value=\"10\"/><r region=\"South\" field=\"2\" value=\"3\"/>"
+                         u"<r region=\"North\" field=\"2\" value_=\"4\"/><r region=\"North\" field=\"1\" value=\"1.5\"/>"
+                         u"<r region=\"North\" field=\"9\" value=\"100\"/></rowdata>";
+    std::string numbered = Render(u"<datapacket><metadata transform=\"1-3\"><fields><field name=\"REGION\"/>"
+                                  u"<field name=\"*\" format=\"0.0\" total=\"sum\"/></fields></metadata>" + rows
+        + u"</datapacket>");
+    EXPECT_EQ(Rows(numbered), (std::vector<std::string>{"[head] REGION|1|2|3|Total", "North|11.5|4.0|0.0|15.5",
+                                  "South|0.0|3.0|0.0|3.0", "[total] |11.5|7.0|0.0|18.5"}));
+    EXPECT_NE(numbered.find("<td class=\"total float\" field=\"FTOTAL\">15.5</td>"), std::string::npos) << numbered;
+
+    std::string named = Render(u"<datapacket><metadata transform=\"2, 1\"><fields><field name=\"REGION\"/></fields>"
+                               u"</metadata>" + rows + u"</datapacket>");
+    EXPECT_EQ(Rows(named), (std::vector<std::string>{"[head] REGION|2|1|Total", "North|4|11.5|15.5", "South|3|0|3"}));
+}
+
 TEST(DatapacketTest, NamedPacketsAreRegisteredWithTheReport)
 {
     auto document = THtReportDocument::CreatefromString(
@@ -328,8 +345,8 @@ TEST(DatapacketTest, ErrorsNameWhatIsMissing)
         "'many' is not a valid integer value");
     EXPECT_EQ(message(u"<datapacket><metadata><sql filter=\"if x\"/></metadata><rowdata><r/></rowdata></datapacket>"),
         "unexpected 'x' after the expression 'if x'");
-    EXPECT_EQ(message(u"<datapacket><metadata transform=\"1-2\"/><rowdata/></datapacket>"),
-        "The packet transform '1-2' is not available");
+    EXPECT_EQ(message(u"<datapacket><metadata transform=\"5-1\"/><rowdata><r/></rowdata></datapacket>"),
+        "The packet transform '5-1' asks for no columns or too many");
 
     // Details nested past the limit.
     UString deep = u"<datapacket><metadata/><rowdata><r/></rowdata>";

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small text steps the data-packet files share: trimming, ASCII case, the
-// attribute texts of generated rows and cells, and reading row values.
+// Small text steps the report and data-packet files share: trimming, ASCII
+// case, the attribute texts of generated rows and cells, and reading row
+// values.
 
 #include <cstdint>
 
@@ -15,7 +16,6 @@ class THtNode;
 // s without the blanks and control characters at both ends.
 UStringView TrimBlanks(UStringView s);
 UString UpperASCIIText(UStringView s);
-UString LowerASCIIText(UStringView s);
 
 // Whether s begins with prefix (an empty prefix too).
 inline bool BeginsWith(UStringView s, UStringView prefix)

@@ -1,6 +1,7 @@
-#include "templates/datapacket_text.h"
+#include "templates/report_text.h"
 
 #include "markup/html_escape.h"
+#include "markup/name_table.h"
 #include "markup/node.h"
 
 namespace qb {
@@ -20,14 +21,6 @@ UString UpperASCIIText(UStringView s)
     for (char16_t& c : result)
         if (c >= u'a' && c <= u'z')
             c = char16_t(c - 32);
-    return result;
-}
-
-UString LowerASCIIText(UStringView s)
-{
-    UString result(s);
-    for (char16_t& c : result)
-        c = LowerASCII(c);
     return result;
 }
 
@@ -52,7 +45,7 @@ const UString& RowValue(const THtNode* Row, UStringView Name)
         hasUpper |= c >= u'A' && c <= u'Z';
     if (!hasUpper)
         return kEmpty;
-    index = attributes->Indexof(LowerASCIIText(Name));
+    index = attributes->Indexof(AsciiLower(Name));
     return index >= 0 ? attributes->GetValue(index) : kEmpty;
 }
 
