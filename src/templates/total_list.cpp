@@ -70,10 +70,16 @@ void TTotalList::Calculate(THtXMLNode* AFields, THtXMLNode* ARows, THtXMLNode* A
     Meta = AMeta;
     TotalNode = ATotalNode;
     HasTotals = false;
+    FDistinct.assign(size_t(Fields->Count()), false);
     for (int32_t q = 0; q < Fields->Count(); ++q) {
         const THtNode* field = Fields->ChildNodes(q);
         if (HasTotalKind(field) || BeginsWith(field->GetAttribute(u"action"), u"%"))
             HasTotals = true;
+        // Distinct values are kept only for the fields that count them.
+        if (const THtAttributes* attributes = field->Attributes())
+            for (const THtAttribute& attribute : attributes->List)
+                if (attribute.Value == u"count(distinct)")
+                    FDistinct[size_t(q)] = true;
     }
     LGroupCols = AGroupCols ? *AGroupCols : std::vector<UString>();
     AllRecs.assign(size_t(Fields->Count()), TTotalRec());
@@ -132,7 +138,7 @@ void TTotalList::AddRow(THtNode* Row)
         UString value = UString(TrimBlanks(DP->FieldValue(Row, q)));
         TTotalRec& group = GRecs[size_t(q)];
         TTotalRec& all = AllRecs[size_t(q)];
-        if (!value.empty()) {
+        if (!value.empty() && FDistinct[size_t(q)]) {
             group.List.insert(value);
             all.List.insert(value);
         }

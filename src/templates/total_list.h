@@ -35,7 +35,7 @@ struct TTotalRec {
     double vAvg = 0;
     // The sum of the values rounded to the field's precision.
     double vRoundSum = 0;
-    // The distinct values.
+    // The distinct values (kept for fields that count them).
     std::unordered_set<UString> List;
 };
 
@@ -91,6 +91,8 @@ private:
     int32_t Count = 0;
     int32_t AllCount = 0;
     int32_t* XCount = &Count;
+    // Per field: some total counts its distinct values.
+    std::vector<bool> FDistinct;
 };
 
 } // namespace qb

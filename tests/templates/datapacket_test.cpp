@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellFormatTest,
 TEST(TotalListTest, TotalsOfTheLastRowsWritten)
 {
     TDatapacketProcessor processor;
-    processor.Parse(nullptr, u"<datapacket><metadata><fields><field name=\"A\" total=\"sum\"/>"
+    processor.Parse(nullptr, u"<datapacket><metadata><fields><field name=\"A\" total=\"sum\" total2=\"count(distinct)\"/>"
                              u"<field name=\"T\" total=\"max\"/></fields></metadata>"
                              u"<rowdata><r a=\"2\" t=\"01:30\"/><r a=\"3\" t=\"12:00\"/><r a=\"x\"/></rowdata></datapacket>");
     ASSERT_NE(processor.Totals, nullptr);
@@ -421,6 +421,7 @@ TEST(TotalListTest, TotalsOfTheLastRowsWritten)
     EXPECT_EQ(totals.Totals(u"a", u"sum"), 5); // "x" is no number: it stops the sums
     EXPECT_EQ(totals.TotalValue(0, u"count(*)"), 3);
     EXPECT_EQ(totals.TotalValue(0, u"count(distinct)"), 3);
+    EXPECT_EQ(totals.TotalValue(1, u"count(distinct)"), 0); // not counted: no total asks for it
     EXPECT_DOUBLE_EQ(totals.Totals(u"T", u"max"), 0.5);
     EXPECT_EQ(ToUTF8(totals.TotalStringValue(1, u"max")), "12:00:00 PM");
     EXPECT_EQ(ToUTF8(totals.TotalStringValue(0, u"count(*)")), "3");
