@@ -275,6 +275,7 @@ void TDatapacketProcessor::BuildFieldDescs()
         const THtXMLNode* field = Fields->GetNode(q);
         TDatapacketFieldDesc desc;
         desc.Name = field->GetAttribute(u"name");
+        desc.LowerName = AsciiLower(desc.Name);
         desc.Path = field->GetAttribute(u"path");
         desc.HasPrecision = field->HasAttribute(u"precision");
         if (!ReadInteger(field->GetAttribute(u"precision"), desc.Precision))

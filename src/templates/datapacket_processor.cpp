@@ -113,8 +113,10 @@ void TDatapacketProcessor::Parse(THtNode* APacket, std::unique_ptr<THtXMLNode> M
     while (!groups.empty()) {
         size_t comma = groups.find(u',');
         UStringView column = TrimBlanks(groups.substr(0, comma));
-        if (!column.empty())
+        if (!column.empty()) {
             LGroupCols.emplace_back(column);
+            FLowerGroupCols.push_back(AsciiLower(column));
+        }
         groups = comma == UStringView::npos ? UStringView() : groups.substr(comma + 1);
     }
 
@@ -169,18 +171,42 @@ UString TDatapacketProcessor::FieldValue(const THtNode* R, int32_t FieldIndex) c
         const TDatapacketFieldDesc& desc = FieldDesc[size_t(FieldIndex)];
         if (!desc.Path.empty())
             return XPathValue(const_cast<THtNode*>(R), desc.Path);
-        return RowValue(R, desc.Name);
+        // Rows of one packet spell their names alike: the spelling that
+        // found the last row's value is tried first.
+        const THtAttributes* attributes = R->Attributes();
+        if (!attributes)
+            return {};
+        const UString& first = desc.LowerFirst ? desc.LowerName : desc.Name;
+        const UString& second = desc.LowerFirst ? desc.Name : desc.LowerName;
+        int32_t index = attributes->Indexof(first);
+        if (index < 0 && second != first) {
+            index = attributes->Indexof(second);
+            if (index >= 0)
+                desc.LowerFirst = !desc.LowerFirst;
+        }
+        return index >= 0 ? attributes->GetValue(index) : UString();
     }
     if (!Fields || FieldIndex >= Fields->Count())
         return {};
     return RowValue(R, Fields->ChildNodes(FieldIndex)->GetAttribute(u"name"));
 }
 
+void TDatapacketProcessor::SetFieldValue(THtNode* R, int32_t FieldIndex, UStringView Value) const
+{
+    if (!R || FieldIndex < 0 || size_t(FieldIndex) >= FieldDesc.size())
+        return;
+    const TDatapacketFieldDesc& desc = FieldDesc[size_t(FieldIndex)];
+    if (desc.Name.empty())
+        return;
+    bool lower = !R->HasAttribute(desc.Name) && R->HasAttribute(desc.LowerName);
+    R->SetAttribute(lower ? desc.LowerName : desc.Name, Value);
+}
+
 UString TDatapacketProcessor::GroupKey(const THtNode* Row) const
 {
     UString key;
-    for (const UString& column : LGroupCols)
-        key.append(u"|").append(RowValue(Row, column));
+    for (size_t i = 0; i < LGroupCols.size(); ++i)
+        key.append(u"|").append(RowValue(Row, LGroupCols[i], FLowerGroupCols[i]));
     return key;
 }
 
@@ -258,6 +284,7 @@ UString TDatapacketProcessor::GenerateHTML()
         throw EHtReportException(u"No packet node in datapacket");
     UString attrs = Packet->Attributes() ? Packet->Attributes()->AsString() : UString();
 
+    ReadFieldSettings();
     UString header;
     if (IsMaster() && Meta->GetAttribute(u"header") != u"true")
         NoHeader = true;
@@ -368,9 +395,24 @@ UString TDatapacketProcessor::ParseRowTemplate(UStringView Row, THtNode* RN, USt
     UStringView rowattr, UStringView detail, bool IsGroup, bool IsTotals)
 {
     std::unique_ptr<THtTemplate>& slot = IsGroup ? GroupRowTemplate : IsTotals ? GroupTotalsTemplate : RowTemplate;
+    UStringView tag = IsGroup ? u"template-group-row" : IsTotals ? u"template-group-totals" : u"template-row";
+    const THtXMLNode* node = slot ? nullptr : Packet->NodebyName(tag);
+    if (!slot && !node) {
+        // What the default templates write, without a template.
+        UString result;
+        result.reserve(Row.size() + rowattr.size() + tableattr.size() + detail.size() + 40);
+        if (IsMaster())
+            result.append(u"<table ").append(tableattr).append(u">");
+        if (IsMaster() && !IsGroup && !IsTotals && !NoHeader)
+            result.append(BuildHeader());
+        result.append(u"<tr ").append(rowattr).append(u">").append(Row).append(u"</tr>");
+        if (IsMaster())
+            result.append(u"</table>");
+        if (IsMaster() && !IsGroup && !IsTotals)
+            result.append(detail);
+        return result;
+    }
     if (!slot) {
-        UStringView tag = IsGroup ? u"template-group-row" : IsTotals ? u"template-group-totals" : u"template-row";
-        const THtXMLNode* node = Packet->NodebyName(tag);
         if (!IsMaster())
             slot = NodetoTemplate(node, u"{{{_text}}}", u"<tr {{{attributes}}}>", u"</tr>");
         else if (IsGroup || IsTotals)

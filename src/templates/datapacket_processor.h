@@ -49,6 +49,8 @@ class TTotalList;
 
 struct TDatapacketFieldDesc {
     UString Name;      // the field's "name": the row attribute holding its value
+    UString LowerName; // Name in lower case, as rows written in a page have it
+    mutable bool LowerFirst = false; // the last row had the name in lower case
     UString Path;      // the field's "path": a node path that reads the value instead
     bool HasPrecision = false;
     int32_t Precision = 0; // 0 when "precision" is not a number
@@ -84,6 +86,9 @@ public:
 
     // The value of field FieldIndex in row R.
     UString FieldValue(const THtNode* R, int32_t FieldIndex) const;
+    // Changes that value: the attribute that holds it, in the spelling the
+    // row has.
+    void SetFieldValue(THtNode* R, int32_t FieldIndex, UStringView Value) const;
     // The cells of a row and, in rowattr, the attributes of its tr.
     UString ProcessRow(THtNode* Row, UString& rowattr, UStringView detail);
     void ProcessTotals();
@@ -124,6 +129,24 @@ public:
     std::unique_ptr<TTotalList> Totals;
 
 private:
+    // What a field says about its cells, read once per generation.
+    struct TFieldSettings {
+        THtXMLNode* Field = nullptr;
+        UString Name;
+        UString ClassKey, LowerClassKey; // the row attribute Name + "_CLASS"
+        UString Type, Empty, Width, Class, Align, Background, Format, TotalFormat, Style, Template, GroupTemplate;
+        bool Visible = true;
+        bool Html = false;
+        bool HasEmpty = false;
+        bool HasWidth = false;
+        bool HasAlign = false;
+        bool HasStyle = false;
+        bool Merge = false;         // rowspan="*"
+        bool TotalKind = false;
+        bool HasTemplateCell = false;
+        bool AttributeName = false; // Name can be written as an attribute
+    };
+
     // Loading (datapacket_loading.cpp).
     void QueryRows(const THtXMLNode& SQL);
     void TakeAdapterPacket(std::unique_ptr<THtXMLNode> Result);
@@ -137,6 +160,7 @@ private:
     TObject* PacketObject(UStringView Name);
 
     // Output (datapacket_rows.cpp, datapacket_header.cpp).
+    void ReadFieldSettings();
     UString BuildHeader();
     UString BuildGroupRow(THtNode* Row);
     UString RenderCell(int32_t FieldIndex, UStringView Pattern, UStringView Attributes, UStringView Detail,
@@ -150,6 +174,7 @@ private:
     void CheckOutput(size_t Length) const;
 
     std::vector<UString> LGroupCols;
+    std::vector<UString> FLowerGroupCols; // the same in lower case
     UString LastGroupValue;
     std::unique_ptr<THtXMLNode> GroupData;
     THtNode* fScriptVarsNode = nullptr;
@@ -157,6 +182,9 @@ private:
     std::vector<int32_t> RowSpans;
     THtSQLAdapter* Adapter = nullptr;
     std::vector<TDatapacketFieldDesc> FieldDesc;
+    std::vector<TFieldSettings> FSettings;
+    int32_t FVisibleCount = 0;
+    std::vector<UString> FRowValues;
     bool Minimize = false;
     bool FPacketRegistered = false;
     std::unique_ptr<THtXMLNode> FOwnedPacket;

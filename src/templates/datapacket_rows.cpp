@@ -4,6 +4,7 @@
 
 #include "core/text_functions.h"
 #include "markup/html_escape.h"
+#include "markup/name_table.h"
 #include "markup/xml_node.h"
 #include "templates/datapacket_element.h"
 #include "templates/datapacket_format.h"
@@ -130,20 +131,63 @@ private:
 
 } // namespace
 
+void TDatapacketProcessor::ReadFieldSettings()
+{
+    FSettings.clear();
+    FSettings.reserve(size_t(Fields->Count()));
+    FVisibleCount = 0;
+    for (int32_t q = 0; q < Fields->Count(); ++q) {
+        TFieldSettings settings;
+        THtXMLNode* field = Fields->GetNode(q);
+        settings.Field = field;
+        settings.Name = field->GetAttribute(u"name");
+        settings.ClassKey = settings.Name + u"_CLASS";
+        settings.LowerClassKey = AsciiLower(settings.ClassKey);
+        settings.Type = field->GetAttribute(u"type");
+        settings.Empty = field->GetAttribute(u"empty");
+        settings.Width = field->GetAttribute(u"width");
+        settings.Class = field->GetAttribute(u"class");
+        settings.Align = field->GetAttribute(u"align");
+        settings.Background = field->GetAttribute(u"background");
+        settings.Format = field->GetAttribute(u"format");
+        settings.TotalFormat = field->GetAttribute(u"total_format");
+        settings.Style = field->GetAttribute(u"style");
+        settings.Template = field->GetAttribute(u"template");
+        settings.GroupTemplate = field->GetAttribute(u"group_template");
+        settings.Visible = IsVisible(field);
+        settings.Html = field->GetAttribute(u"html") == u"true";
+        settings.HasEmpty = field->HasAttribute(u"empty");
+        settings.HasWidth = field->HasAttribute(u"width");
+        settings.HasAlign = field->HasAttribute(u"align");
+        settings.HasStyle = field->HasAttribute(u"style");
+        settings.Merge = field->GetAttribute(u"rowspan") == u"*";
+        settings.TotalKind = HasTotalKind(field);
+        settings.HasTemplateCell = field->NodebyName(u"template-cell") != nullptr;
+        settings.AttributeName = IsAttributeName(settings.Name);
+        FVisibleCount += settings.Visible ? 1 : 0;
+        FSettings.push_back(std::move(settings));
+    }
+}
+
 UString TDatapacketProcessor::ProcessRow(THtNode* Row, UString& rowattr, UStringView detail)
 {
     THtReportDocument* report = Report();
     bool designer = report && report->DesignerMode;
+    if (FSettings.size() != size_t(Fields->Count()))
+        ReadFieldSettings();
     int32_t fieldCount = Fields->Count();
     if (RowSpans.size() < size_t(fieldCount))
         RowSpans.resize(size_t(fieldCount), 0);
+    // A field's attribute as written, or evaluated when it is an expression.
+    auto eval = [&](const UString& text) { return !text.empty() && text.front() == u'=' ? EvalAttr(text, Row) : text; };
 
     // 1. The row's class and number.
     rowattr.clear();
+    rowattr.reserve(256);
     UString rowClass = Row->GetAttribute(u"class");
-    if (const UString& extra = RowValue(Row, u"ROW_CLASS"); !extra.empty())
+    if (const UString& extra = RowValue(Row, u"ROW_CLASS", u"row_class"); !extra.empty())
         rowClass = UString(TrimBlanks(rowClass + u" " + extra));
-    const UString& number = RowValue(Row, u"ROW");
+    const UString& number = RowValue(Row, u"ROW", u"row");
     if (int32_t n = 0; ReadInteger(number, n)) {
         rowClass += n % 2 != 0 ? u" odd" : u" even";
         AppendAttributeText(rowattr, u"row", number);
@@ -151,14 +195,14 @@ UString TDatapacketProcessor::ProcessRow(THtNode* Row, UString& rowattr, UString
     rowClass = UString(TrimBlanks(rowClass));
 
     // 2. Short values ride along on the tr.
-    std::vector<UString> values(static_cast<size_t>(fieldCount));
+    FRowValues.resize(size_t(fieldCount));
     for (int32_t q = 0; q < fieldCount; ++q)
-        values[size_t(q)] = FieldValue(Row, q);
+        FRowValues[size_t(q)] = FieldValue(Row, q);
     if (!Minimize) {
-        for (int32_t q = 0; q < fieldCount && size_t(q) < FieldDesc.size(); ++q) {
-            const UString& value = values[size_t(q)];
-            if (!value.empty() && value.size() < kMaxRowAttributeValue && IsAttributeName(FieldDesc[size_t(q)].Name))
-                AppendAttributeText(rowattr, FieldDesc[size_t(q)].Name, value);
+        for (int32_t q = 0; q < fieldCount; ++q) {
+            const UString& value = FRowValues[size_t(q)];
+            if (!value.empty() && value.size() < kMaxRowAttributeValue && FSettings[size_t(q)].AttributeName)
+                AppendAttributeText(rowattr, FSettings[size_t(q)].Name, value);
         }
     }
     if (!rowClass.empty())
@@ -167,9 +211,11 @@ UString TDatapacketProcessor::ProcessRow(THtNode* Row, UString& rowattr, UString
 
     bool totalsRow = IsTotalsRow(Row);
     bool spanAll = Row->GetAttribute(u"_colspan") == u"*";
-    int32_t visibleCount = 0;
-    for (int32_t q = 0; q < fieldCount; ++q)
-        visibleCount += IsVisible(Fields->ChildNodes(q)) ? 1 : 0;
+    // Whether the row names classes for its cells (attributes "<field>_CLASS").
+    bool cellClasses = false;
+    if (const THtAttributes* attributes = Row->Attributes())
+        for (const THtAttribute& attribute : attributes->List)
+            cellClasses |= attribute.Name.size() > 6 && AsciiLower(attribute.Name.View().substr(attribute.Name.size() - 6)) == u"_class";
 
     UString cells;
     for (int32_t q = 0; q < fieldCount; ++q) {
@@ -177,49 +223,49 @@ UString TDatapacketProcessor::ProcessRow(THtNode* Row, UString& rowattr, UString
             --RowSpans[size_t(q)];
             continue;
         }
-        THtXMLNode* field = Fields->GetNode(q);
-        if (!IsVisible(field))
+        const TFieldSettings& field = FSettings[size_t(q)];
+        if (!field.Visible)
             continue;
-        CurrentField = field;
-        const UString& raw = values[size_t(q)];
-        const UString& name = field->GetAttribute(u"name");
-        const UString& type = field->GetAttribute(u"type");
+        CurrentField = field.Field;
+        const UString& raw = FRowValues[size_t(q)];
 
         // The value, or what stands for an empty one.
-        UString value = field->GetAttribute(u"html") == u"true" ? raw : EncodeHtmlText(raw);
+        UString value = field.Html ? raw : EncodeHtmlText(raw);
         bool replaced = false;
-        if ((IsBlank(value) || TrimBlanks(value) == u"0") && field->HasAttribute(u"empty") && !totalsRow) {
-            value = EvalAttr(field->GetAttribute(u"empty"), Row);
+        if (field.HasEmpty && !totalsRow && (IsBlank(value) || TrimBlanks(value) == u"0")) {
+            value = eval(field.Empty);
             replaced = true;
         }
 
         // The cell's attributes.
         UString attributes;
-        AppendAttributeText(attributes, u"field", name);
-        if (NoHeader && field->HasAttribute(u"width") && (RowNum == 0 || IsMaster()))
-            AppendAttributeText(attributes, u"width", field->GetAttribute(u"width"));
-        UString cellClass = UString(TrimBlanks(EvalAttr(field->GetAttribute(u"class"), Row)));
-        if (const UString& extra = RowValue(Row, name + u"_CLASS"); !extra.empty() && !name.empty())
+        attributes.reserve(96);
+        AppendAttributeText(attributes, u"field", field.Name);
+        if (NoHeader && field.HasWidth && (RowNum == 0 || IsMaster()))
+            AppendAttributeText(attributes, u"width", field.Width);
+        UString cellClass = UString(TrimBlanks(eval(field.Class)));
+        if (const UString& extra = cellClasses ? RowValue(Row, field.ClassKey, field.LowerClassKey) : UString();
+            !extra.empty() && !field.Name.empty())
             cellClass = UString(TrimBlanks(cellClass + u" " + extra));
-        if (!type.empty() && !Minimize)
-            cellClass = UString(TrimBlanks(cellClass + u" " + type));
+        if (!field.Type.empty() && !Minimize)
+            cellClass = UString(TrimBlanks(cellClass + u" " + field.Type));
         if (!cellClass.empty())
             AppendAttributeText(attributes, u"class", cellClass);
-        if (field->HasAttribute(u"align"))
-            AppendAttributeText(attributes, u"align", EvalAttr(field->GetAttribute(u"align"), Row));
-        if (UString background = EvalAttr(field->GetAttribute(u"background"), Row); !background.empty())
+        if (field.HasAlign)
+            AppendAttributeText(attributes, u"align", eval(field.Align));
+        if (UString background = eval(field.Background); !background.empty())
             AppendAttributeText(attributes, u"bgcolor", background);
 
         // The format.
-        UString format = totalsRow ? field->GetAttribute(u"total_format") : UString();
-        if (format.empty() && !replaced)
-            format = field->GetAttribute(u"format");
-        if (!format.empty() && (!totalsRow || HasTotalKind(field)) && !designer)
-            value = FormatCellValue(value, type, EvalAttr(format, Row));
+        const UString* format = totalsRow && !field.TotalFormat.empty() ? &field.TotalFormat : nullptr;
+        if (!format && !replaced)
+            format = &field.Format;
+        if (format && !format->empty() && (!totalsRow || field.TotalKind) && !designer)
+            value = FormatCellValue(value, field.Type, eval(*format));
 
         // Equal values in the rows below merge into this cell, within the
         // group and above the totals.
-        if (RowSpans[size_t(q)] == 0 && field->GetAttribute(u"rowspan") == u"*" && !totalsRow) {
+        if (RowSpans[size_t(q)] == 0 && field.Merge && !totalsRow) {
             int32_t run = 1;
             UString key = LGroupCols.empty() ? UString() : GroupKey(Row);
             for (int32_t j = RowNum + 1; j < Rows->Count(); ++j) {
@@ -243,11 +289,11 @@ UString TDatapacketProcessor::ProcessRow(THtNode* Row, UString& rowattr, UString
         } else if (totalsRow) {
             cells.append(u"<td").append(attributes).append(u">").append(value).append(u"</td>");
         } else {
-            if (field->HasAttribute(u"style"))
-                AppendAttributeText(attributes, u"style", TrimBlanks(EvalAttr(field->GetAttribute(u"style"), Row)));
+            if (field.HasStyle)
+                AppendAttributeText(attributes, u"style", TrimBlanks(eval(field.Style)));
             if (spanAll)
-                AppendAttributeText(attributes, u"colspan", FromASCII(std::to_string(visibleCount)));
-            cells += RenderCell(q, EvalAttr(field->GetAttribute(u"template"), Row), attributes, detail, Row, value);
+                AppendAttributeText(attributes, u"colspan", FromASCII(std::to_string(FVisibleCount)));
+            cells += RenderCell(q, eval(field.Template), attributes, detail, Row, value);
         }
         if (spanAll)
             break;
@@ -319,12 +365,11 @@ THtTemplate& TDatapacketProcessor::CellTemplate(int32_t FieldIndex)
 UString TDatapacketProcessor::RenderCell(int32_t FieldIndex, UStringView Pattern, UStringView Attributes,
     UStringView Detail, THtNode* Row, UStringView Value)
 {
-    THtXMLNode* field = Fields->GetNode(FieldIndex);
-    const UString& fieldName = field->GetAttribute(u"name");
-    UString text = Pattern.empty() ? UString(Value) : FillPattern(Pattern, Row, fieldName, Value);
+    const TFieldSettings& field = FSettings[size_t(FieldIndex)];
+    UString text = Pattern.empty() ? UString(Value) : FillPattern(Pattern, Row, field.Name, Value);
 
     UString cell;
-    if (!field->NodebyName(u"template-cell")) {
+    if (!field.HasTemplateCell) {
         // What the default cell template writes, without a template.
         cell.reserve(text.size() + Attributes.size() + 10);
         cell.append(u"<td").append(Attributes).append(u">").append(text).append(u"</td>");

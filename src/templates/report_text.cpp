@@ -49,6 +49,18 @@ const UString& RowValue(const THtNode* Row, UStringView Name)
     return index >= 0 ? attributes->GetValue(index) : kEmpty;
 }
 
+const UString& RowValue(const THtNode* Row, UStringView Name, UStringView LowerName)
+{
+    static const UString kEmpty;
+    const THtAttributes* attributes = Row ? Row->Attributes() : nullptr;
+    if (!attributes)
+        return kEmpty;
+    int32_t index = attributes->Indexof(Name);
+    if (index < 0 && LowerName != Name)
+        index = attributes->Indexof(LowerName);
+    return index >= 0 ? attributes->GetValue(index) : kEmpty;
+}
+
 bool IsTotalsRow(const THtNode* Row)
 {
     return BeginsWith(Row->GetAttribute(u"class"), u"total");

@@ -29,6 +29,8 @@ void AppendAttributeText(UString& Out, UStringView Name, UStringView Value);
 // The value of a row's attribute: Name as written, else Name in lower case
 // (rows written in a page have their attribute names lower-cased).
 const UString& RowValue(const THtNode* Row, UStringView Name);
+// The same with Name in lower case at hand.
+const UString& RowValue(const THtNode* Row, UStringView Name, UStringView LowerName);
 
 // The row is a totals row: its class begins with "total".
 bool IsTotalsRow(const THtNode* Row);

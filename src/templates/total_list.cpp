@@ -209,7 +209,7 @@ void TTotalList::CorrectRoundedSums(int32_t Before, bool Correct)
             if (x == 0)
                 continue;
             double corrected = (x * 10000.0 + double(sum - roundSum)) / 10000.0;
-            row->SetAttribute(desc.Name, FormatFloat(format, corrected));
+            DP->SetFieldValue(row, q, FormatFloat(format, corrected));
             break;
         }
     }
