@@ -33,20 +33,8 @@ void AppendAttributeText(UString& Out, UStringView Name, UStringView Value)
 
 const UString& RowValue(const THtNode* Row, UStringView Name)
 {
-    static const UString kEmpty;
-    const THtAttributes* attributes = Row ? Row->Attributes() : nullptr;
-    if (!attributes)
-        return kEmpty;
-    int32_t index = attributes->Indexof(Name);
-    if (index >= 0)
-        return attributes->GetValue(index);
-    bool hasUpper = false;
-    for (char16_t c : Name)
-        hasUpper |= c >= u'A' && c <= u'Z';
-    if (!hasUpper)
-        return kEmpty;
-    index = attributes->Indexof(AsciiLower(Name));
-    return index >= 0 ? attributes->GetValue(index) : kEmpty;
+    UString lower = AsciiLower(Name);
+    return RowValue(Row, Name, lower);
 }
 
 const UString& RowValue(const THtNode* Row, UStringView Name, UStringView LowerName)
