@@ -9,33 +9,15 @@
 #include "markup/xml_node.h"
 #include "templates/data_adapter.h"
 #include "templates/report_document.h"
+#include "templates/report_text.h"
 #include "templates/script_expression.h"
 #include "templates/script_runner.h"
 #include "templates/sql_statement.h"
 #include "templates/template_errors.h"
-#include "templates/xml_adapter.h"
 
 namespace qb {
 
 namespace {
-
-UString Trimmed(UStringView s)
-{
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return UString(s);
-}
-
-UString UpperASCII(UStringView s)
-{
-    UString result(s);
-    for (char16_t& c : result)
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - 32);
-    return result;
-}
 
 bool ContainsIgnoringCase(UStringView text, UStringView lower)
 {
@@ -49,17 +31,6 @@ bool ContainsIgnoringCase(UStringView text, UStringView lower)
             return true;
     }
     return false;
-}
-
-// A parameter's value: the attribute of that name, or of the upper-cased
-// name when there is none.
-UString ParameterValue(const THtNode* Source, UStringView Name)
-{
-    if (!Source)
-        return {};
-    if (Source->HasAttribute(Name))
-        return Source->GetAttribute(Name);
-    return Source->GetAttribute(UpperASCII(Name));
 }
 
 // The rows of a packet: its "ROWDATA" node at any depth.
@@ -101,7 +72,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
     const UString& name = Object.GetAttribute(u"name");
 
     const UString& required = Object.GetAttribute(u"requires");
-    if (!required.empty() && Trimmed(ProcessTemplate(required)).empty()) {
+    if (!required.empty() && TrimBlanks(ProcessTemplate(required)).empty()) {
         const UString& message = Object.GetAttribute(u"requires-message");
         if (!message.empty())
             throw EHtReportException(message);
@@ -123,7 +94,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
             size_t dot = lower.find(u'.');
             if (THtNode* variable = dot == UString::npos ? nullptr : FindVariable(UStringView(lower).substr(0, dot)))
                 return ReadMember(variable, Name.substr(dot + 1), Value);
-            UString upper = UpperASCII(Name);
+            UString upper = UpperASCIIText(Name);
             const UString& text = FReportContext->HasAttribute(upper) ? FReportContext->GetAttribute(upper)
                                                                       : FReportContext->GetAttribute(lower);
             Value = TScriptValue::OfText(text, true);
@@ -147,26 +118,12 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
 
 std::unique_ptr<THtXMLNode> THtReportDocument::LoadPacket(const THtNode& Object, THtNode* ParamSource)
 {
-    const UString& statement = Object.GetAttribute(u"sql");
     const UString& type = Object.GetAttribute(u"type");
     THtSQLAdapter* adapter = GetAdapter(type);
     if (!adapter)
         throw EHtReportException(u"No SQL adapter found for type " + type);
-    THtAdapterParams params;
-    if (dynamic_cast<THtXMLAdapter*>(adapter)) {
-        // Node paths select from the document's own trees; a marker would
-        // let data choose what they select.
-        if (HasTemplateMarker(statement))
-            throw EHtReportException(u"The data path of an xml adapter takes no template markers: " + statement);
-        params.Current = ParamSource;
-        return adapter->GetXML(statement, params);
-    }
-    UString prepared = MarkersToParameters(statement);
-    for (UString& parameter : StatementParameterNames(prepared)) {
-        UString value = ParameterValue(ParamSource, parameter);
-        params.Values.push_back({std::move(parameter), std::move(value)});
-    }
-    return adapter->GetXML(prepared, params);
+    return QueryAdapter(*adapter, Object.GetAttribute(u"sql"), ParamSource,
+        [ParamSource](UStringView Name) { return ParameterValue(ParamSource, Name); });
 }
 
 void THtReportDocument::LoadObjectData(const THtNode& Object)
