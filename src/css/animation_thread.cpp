@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/debug_log.h"
+#include "core/exception.h"
 
 namespace qb {
 
@@ -62,6 +63,11 @@ void TBaseAnimationThread::Start()
     if (FStarted || FTerminated)
         return;
     FStarted = true;
+    {
+        // The time before the start does not count.
+        std::lock_guard tick(FTickLock);
+        FLastTick = FClock->NowMicroseconds();
+    }
     FThread = std::thread([this] { Execute(); });
 }
 
@@ -275,6 +281,8 @@ TBaseAnimationThread& ProcessAnimationThread(const TAnimationThreadFactory& Fact
     std::lock_guard lock(holder.Lock);
     if (!holder.Thread) {
         holder.Thread = Factory();
+        if (!holder.Thread)
+            throw EAssertionFailed("The animation thread factory made no thread");
         holder.Thread->Start();
     }
     return *holder.Thread;
