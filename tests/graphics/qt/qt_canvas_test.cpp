@@ -52,6 +52,18 @@ void FillRed(THtCanvasQt& c, float x, float y, float w, float h)
     c.FillRectangle(c.GetBrush(kRed), x, y, w, h);
 }
 
+// A rectangle with a smaller one inside, both drawn the same way round.
+void FillNestedRectangles(THtCanvasQt& c, bool Winding)
+{
+    std::unique_ptr<THtPath> path = c.Kind().CreatePath();
+    path->AddRectangle(10, 5, 40, 30);
+    path->CloseFigure();
+    path->AddRectangle(20, 15, 20, 10);
+    path->CloseFigure();
+    path->SetFillModeWinding(Winding);
+    c.FillPath(c.GetBrush(kRed), *path);
+}
+
 const TShapeCase kShapeCases[] = {
     {"FilledRectangleCoversItsPixels", 1, [](THtCanvasQt& c) { FillRed(c, 10, 10, 20, 10); },
         {{10, 10, kRed}, {29, 19, kRed}, {9, 10, kWhite}, {30, 10, kWhite}, {10, 9, kWhite}, {10, 20, kWhite}}},
@@ -109,26 +121,9 @@ const TShapeCase kShapeCases[] = {
     {"RoundedFrameIsInsetWithItsCorners", 1,
         [](THtCanvasQt& c) { c.RoundRect(c.GetPen(kBlack, 1), TRectF{10, 5, 50, 35}, 8, 8); },
         {{10, 5, kWhite}, {30, 5, kBlack}, {10, 20, kBlack}, {30, 20, kWhite}, {49, 20, kBlack}}},
-    {"EvenOddLeavesTheHole", 1,
-        [](THtCanvasQt& c) {
-            std::unique_ptr<THtPath> path = c.Kind().CreatePath();
-            path->AddRectangle(10, 5, 40, 30);
-            path->CloseFigure();
-            path->AddRectangle(20, 15, 20, 10);
-            path->CloseFigure();
-            path->SetFillModeWinding(false);
-            c.FillPath(c.GetBrush(kRed), *path);
-        },
+    {"EvenOddLeavesTheHole", 1, [](THtCanvasQt& c) { FillNestedRectangles(c, false); },
         {{12, 7, kRed}, {30, 20, kWhite}}},
-    {"WindingFillsTheHole", 1,
-        [](THtCanvasQt& c) {
-            std::unique_ptr<THtPath> path = c.Kind().CreatePath();
-            path->AddRectangle(10, 5, 40, 30);
-            path->CloseFigure();
-            path->AddRectangle(20, 15, 20, 10);
-            path->CloseFigure();
-            c.FillPath(c.GetBrush(kRed), *path);
-        },
+    {"WindingFillsTheHole", 1, [](THtCanvasQt& c) { FillNestedRectangles(c, true); },
         {{12, 7, kRed}, {30, 20, kRed}}},
     {"TransparentColourBlends", 1, [](THtCanvasQt& c) { c.FillRectangle(c.GetBrush(0x80FF0000), 0, 0, 10, 10); },
         {{5, 5, 0xFFFF7F7F}}},
