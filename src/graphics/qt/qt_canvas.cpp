@@ -2,6 +2,7 @@
 
 #include "graphics/qt/qt_canvas.h"
 
+#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 
@@ -151,14 +152,14 @@ QPainter& THtCanvasQt::StrokeWith(const THtPen& Pen)
 {
     FPainter->setPen(ToQPen(Pen));
     FPainter->setBrush(Qt::NoBrush);
-    if (Pen.Mode == ldmXOR)
+    if (Pen.Mode == ldmXOR && FPainter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
         FPainter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     return *FPainter;
 }
 
 void THtCanvasQt::EndStroke(const THtPen& Pen)
 {
-    if (Pen.Mode == ldmXOR)
+    if (Pen.Mode == ldmXOR && FPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
         FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -274,7 +275,9 @@ void THtCanvasQt::Clear(TAlphaColor AColor)
         return;
     FPainter->save();
     FPainter->resetTransform();
-    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    // Devices without composition modes (PDF) are painted over instead.
+    if (FPainter->paintEngine()->hasFeature(QPaintEngine::PorterDuff))
+        FPainter->setCompositionMode(QPainter::CompositionMode_Source);
     QPaintDevice* device = FPainter->device();
     FPainter->fillRect(QRect(0, 0, device->width(), device->height()), ToQColor(AColor));
     FPainter->restore();

@@ -34,6 +34,11 @@ struct TShapeCase {
     std::vector<TPixel> Pixels;
 };
 
+void PrintTo(const TShapeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class ShapePixels : public testing::TestWithParam<TShapeCase> {};
 
 TEST_P(ShapePixels, LandOnTheirPixels)
@@ -147,6 +152,11 @@ struct TArcCase {
     TPixel Inked; // on the arc's middle
 };
 
+void PrintTo(const TArcCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class ArcQuadrants : public testing::TestWithParam<TArcCase> {};
 
 TEST_P(ArcQuadrants, TurnClockwiseFromThreeOClock)
@@ -186,6 +196,11 @@ struct TGradientCase {
     float Angle;
     TPixel Start, End;
 };
+
+void PrintTo(const TGradientCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class GradientEnds : public testing::TestWithParam<TGradientCase> {};
 

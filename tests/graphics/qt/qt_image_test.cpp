@@ -53,6 +53,11 @@ struct TFormatCase {
     int Tolerance;
 };
 
+void PrintTo(const TFormatCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class ImageFormats : public testing::TestWithParam<TFormatCase> {};
 
 TEST_P(ImageFormats, DecodeWithTheirSizeAndPixels)
@@ -110,11 +115,21 @@ TBytes HugeJpeg()
     return data;
 }
 
-class OversizedImages : public testing::TestWithParam<std::pair<const char*, TBytes (*)()>> {};
+struct TOversizedCase {
+    const char* Name;
+    TBytes (*Data)();
+};
+
+void PrintTo(const TOversizedCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class OversizedImages : public testing::TestWithParam<TOversizedCase> {};
 
 TEST_P(OversizedImages, AreRefusedFromTheirHeader)
 {
-    TBytes data = GetParam().second();
+    TBytes data = GetParam().Data();
     try {
         DecodeImage(data);
         FAIL() << "decoded";
@@ -130,8 +145,8 @@ TEST_P(OversizedImages, AreRefusedFromTheirHeader)
 }
 
 INSTANTIATE_TEST_SUITE_P(QtImages, OversizedImages,
-    testing::Values(std::make_pair("PNG", &HugePng), std::make_pair("JPEG", &HugeJpeg)),
-    [](const auto& info) { return std::string(info.param.first); });
+    testing::Values(TOversizedCase{"PNG", &HugePng}, TOversizedCase{"JPEG", &HugeJpeg}),
+    [](const testing::TestParamInfo<TOversizedCase>& info) { return std::string(info.param.Name); });
 
 TEST(QtImages, DamagedDataIsNotLoaded)
 {

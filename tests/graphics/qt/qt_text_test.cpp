@@ -242,6 +242,11 @@ struct TVerticalCase {
     TCSSWritingMode Mode;
 };
 
+void PrintTo(const TVerticalCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class VerticalText : public testing::TestWithParam<TVerticalCase> {};
 
 TEST_P(VerticalText, RunsAlongTheBox)
