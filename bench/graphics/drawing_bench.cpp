@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_files.h"
+#include "news_text.h"
 
 #include "core/ustring.h"
 #include "graphics/custom_path.h"
@@ -46,27 +47,6 @@ const TPathSet& Paths()
         return s;
     }();
     return set;
-}
-
-// The text of the page: what lies outside tags, in UTF-16.
-const qb::UString& NewsText()
-{
-    static const qb::UString text = [] {
-        std::string html = ReadBenchFile(QB_BENCH_DATA_DIR "/html/news_big.html");
-        std::string out;
-        out.reserve(html.size());
-        bool inTag = false;
-        for (char c : html) {
-            if (c == '<')
-                inTag = true;
-            else if (c == '>')
-                inTag = false;
-            else if (!inTag)
-                out += c;
-        }
-        return qb::FromUTF8(out);
-    }();
-    return text;
 }
 
 void PathDataParse(benchmark::State& state)

@@ -23,6 +23,8 @@ const THtCanvasKind*& DefaultKindSlot()
     return kind;
 }
 
+} // namespace
+
 UString LowerAscii(UStringView s)
 {
     UString lower(s);
@@ -30,8 +32,6 @@ UString LowerAscii(UStringView s)
         c = LowerASCII(c);
     return lower;
 }
-
-} // namespace
 
 THtCanvasKind::THtCanvasKind() = default;
 THtCanvasKind::~THtCanvasKind() = default;

@@ -104,11 +104,16 @@ THtFont& THtFontCollection::GetFont(UStringView FontName, float Size, THtFontSty
     return *font;
 }
 
+THtFont* THtFontCollection::NextFont(int32_t& Index) const
+{
+    return static_cast<THtFont*>(FFonts.GetNext(Index));
+}
+
 void THtFontCollection::GetFonts(std::vector<UString>& L) const
 {
     int32_t index = 0;
-    while (TObject* item = FFonts.GetNext(index)) {
-        const UString& family = static_cast<THtFont*>(item)->Family();
+    while (THtFont* font = NextFont(index)) {
+        const UString& family = font->Family();
         if (std::find(L.begin(), L.end(), family) == L.end())
             L.push_back(family);
     }

@@ -102,6 +102,10 @@ public:
     // The key GetFont stores a font under.
     static UString FontKey(UStringView FontName, float Size, THtFontStyles Style);
 
+protected:
+    // The fonts made so far, one per call: start with Index 0; none at the end.
+    THtFont* NextFont(int32_t& Index) const;
+
 private:
     const THtCanvasKind* FCanvasKind;
     bool FShared;
