@@ -9,19 +9,31 @@ function(qb_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# qb_add_test(NAME SOURCES... DEPENDS deps...)
+# qb_add_test(NAME [THREADED] SOURCES... DEPENDS deps...)
 # One GoogleTest program per subsystem; each test case becomes a ctest test.
+# THREADED marks a program whose tests run threads: the ThreadSanitizer build
+# (QB_TSAN) builds and runs only those.
 function(qb_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
   find_package(GTest REQUIRED)
+  if(QB_TSAN AND NOT ARG_THREADED)
+    # Kept as a target, so that settings made on it still apply, but not built or run.
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QB_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(ARG_THREADED)
+    set_property(GLOBAL APPEND PROPERTY QB_THREADED_TESTS ${name})
+  endif()
   set(env
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     ${ARG_ENVIRONMENT})
   include(GoogleTest)
   # Parameterised cases are listed by the names their generators give.

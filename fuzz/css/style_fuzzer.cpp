@@ -1,7 +1,8 @@
 // Styles a page made of the input: the text before the first NUL byte is a
 // style sheet, the rest is HTML (which may carry style elements and
 // attributes of its own). Every element's computed values are read, a hover
-// change is restyled, and a selector query runs.
+// change is restyled, the transitions and key-frame animations that started
+// are stepped for a while, and a selector query runs.
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view css = split == std::string_view::npos ? std::string_view() : input.substr(0, split);
     std::string_view html = split == std::string_view::npos ? input : input.substr(split + 1);
 
+    qb::TRunningAnimations running; // outlives the page's styles
     qb::THtmlPage page = qb::ParseStyledBytes(html);
     auto* root = static_cast<qb::TStyledHTMLNode*>(page.Root.get());
     // Both modes, whatever the page's document type says.
     root->SetQuirksMode(size % 2 == 1);
     qb::TCSSCascade cascade;
+    cascade.Animations = &running;
     cascade.OnGetURL = [](qb::UStringView, qb::UString& text) {
         text = u"@import url(again.css); p { color: red }";
         return true;
@@ -58,6 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cascade.CalcStyles(root);
         hovered->AddCSS(u"color: blue; margin: 1px", true);
         cascade.CalcStyles(root);
+    }
+    for (int step = 0; step < 40 && !running.Empty(); ++step) {
+        running.Step(step % 7 == 0 ? 250 : 10);
+        for (qb::TStyledHTMLNode* e : running.TakeRestyles())
+            e->StyleChanged(true);
+        cascade.CalcStyles(root);
+        if (hovered && hovered->Style()) {
+            qb::TTransform t;
+            hovered->Style()->GetTransform(t, true);
+            (void)qb::ComputedValueText(*hovered->Style(), u"opacity");
+            (void)hovered->Style()->MarginPx(qb::bsdTop);
+        }
     }
     std::unique_ptr<qb::THtNodeList> found(root->GetJQueryList(qb::FromUTF8(css.substr(0, 64)), false));
     (void)found;

@@ -11,6 +11,7 @@ extern const TCommand JsonCommand;
 extern const TCommand PathCommand;
 extern const TCommand SampleCommand;
 extern const TCommand StyleCommand;
+extern const TCommand SvgPathCommand;
 extern const TCommand XmlCommand;
 
 std::span<const TCommand> Commands()
@@ -25,6 +26,7 @@ std::span<const TCommand> Commands()
         PathCommand,
         SampleCommand,
         StyleCommand,
+        SvgPathCommand,
         XmlCommand,
     };
     return commands;

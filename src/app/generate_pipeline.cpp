@@ -19,6 +19,11 @@ UString Generate(UStringView TemplateText, const TTreeReader& ReadTree, const TG
     // way out of this function.
     std::unique_ptr<THtReportDocument> document = THtReportDocument::CreatefromString(TemplateText);
     document->TemplateFolder = Options.TemplateFolder;
+    if (!Options.DatabaseFile.empty()) {
+        document->DatabaseFile = Options.DatabaseFile;
+        // Statements without an adapter type read the database too.
+        document->SQLAdapter = document->GetAdapter(u"sqlite");
+    }
     // A reader that fails leaves no tree behind.
     std::unique_ptr<THtXMLNode> data = ReadTree();
     document->RegisterVariable(Options.VariableName, std::move(data));

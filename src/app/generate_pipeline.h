@@ -16,6 +16,9 @@ struct TGenerateOptions {
     UString VariableName = u"NEWS";
     // The folder whose files "include" sections may read; none by default.
     UString TemplateFolder;
+    // An SQLite database for the report's statements (report objects and
+    // data packets of the type "sqlite" or without a type); opened read-only.
+    UString DatabaseFile;
 };
 
 // Builds a report document from TemplateText and a data tree from

@@ -216,6 +216,8 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     if (const TCSSStyleSheet* own = E->SelfStyleSheet())
         own->GetElementSelectors(E, FWL, own->Main);
     style->ApplyWeightList(FWL);
+    if (Animations)
+        ApplyKeyFrames(E, *style);
 
     E->BindStyle();
     style->SetCalculatedOpacity((parentStyle ? parentStyle->CalculatedOpacity() : 1) * style->Opacity());
@@ -232,9 +234,11 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     if (parent) {
         if (style->Display() != dsNone && style->HasLastProps()) {
             bool recalc = false, repaint = false;
-            style->StyleChanged(recalc, repaint);
+            bool changed = style->StyleChanged(recalc, repaint);
             NeedRecalc |= recalc;
             NeedRepaint |= repaint;
+            if (changed && Animations)
+                style->StartTransitions(*Animations);
         }
         if (wasCalculated && style->Display() != oldDisplay) {
             NeedRecalc = true;
@@ -251,6 +255,34 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     E->SetFlagBit(efHasBackground, style->BackgroundPresent());
     E->SetFlagBit(efHasBorder, style->BorderPresent());
     E->UpdateRelativeEdges();
+}
+
+void TCSSCascade::ApplyKeyFrames(TStyledHTMLNode* E, TBaseElementStyle& Style)
+{
+    Style.DropAbsentAnimation();
+    TCSSAnimation* animation = Style.Animation();
+    if (!animation)
+        return;
+    if (!animation->StepsLoaded()) {
+        TCSSAnimationSteps steps;
+        Styles.GetAnimationSteps(animation->Name(), steps);
+        animation->SetSteps(steps);
+        if (steps.size() >= 2) {
+            auto stepper = std::make_unique<TAnimatedElement>();
+            stepper->Element = E;
+            stepper->Style = &Style;
+            stepper->Animation = Style.SharedAnimation();
+            stepper->ChangeStyle = true;
+            stepper->NeedRecalc = true;
+            Animations->Add(std::move(stepper));
+        }
+    }
+    if (animation->Steps().size() < 2)
+        return; // no key frames of that name: it never runs
+    int32_t frame = animation->GetFrameIndex();
+    FKeyFrameWL.Clear();
+    Styles.GetAnimationSelectors(animation->Name(), frame, FKeyFrameWL);
+    Style.ApplyWeightList(FKeyFrameWL, true);
 }
 
 } // namespace qb

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "css/css_style_sheet.h"
+#include "css/running_animations.h"
 #include "css/css_weight_list.h"
 #include "css/styled_node.h"
 
@@ -52,13 +53,18 @@ public:
     UString BaseURL;
     // Supplies the text of a linked or imported sheet; false when it cannot.
     std::function<bool(UStringView URL, UString& Text)> OnGetURL;
+    // Where transitions and key-frame animations run; none: styles do not move.
+    TRunningAnimations* Animations = nullptr;
 
 private:
     void CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRepaint);
+    // Applies the current key frame of E's animation on top of its rules.
+    void ApplyKeyFrames(TStyledHTMLNode* E, TBaseElementStyle& Style);
     TCSSStyleSheet* CachedOwnSheet(const UString& Key);
     void LoadSheet(UStringView URL, int32_t Depth);
 
     TCSSWeightList FWL;
+    TCSSWeightList FKeyFrameWL;
     std::unordered_map<std::u16string, TCSSStyleSheet*> FOwnCache;
     std::function<TCSSStyleSheet*(const UString&)> FCacheFunction;
     int32_t FLoadedSheets = 0;

@@ -1,5 +1,7 @@
 #include "css/css_style_sheet.h"
 
+#include <algorithm>
+
 #include "core/string_hash.h"
 #include "core/text_functions.h"
 #include "core/url_functions.h"
@@ -27,25 +29,6 @@ TCSSStyleMaps& MapsFor(TCSSStyleSheet& sheet, const TCSSSelector* S)
 }
 
 } // namespace
-
-void TCSSKeyFrameMap::Add(UStringView Name, TCSSSection* Frame)
-{
-    for (TEntry& e : FEntries) {
-        if (e.Name == Name) {
-            e.Frames.push_back(Frame);
-            return;
-        }
-    }
-    FEntries.push_back({UString(Name), {Frame}});
-}
-
-const TCSSKeyFrameMap::TEntry* TCSSKeyFrameMap::Find(UStringView Name) const
-{
-    for (const TEntry& e : FEntries)
-        if (e.Name == Name)
-            return &e;
-    return nullptr;
-}
 
 TCSSStyleSheet::TCSSStyleSheet()
     : CustomFonts(0, true, ObjectName<TCSSCustomFont, &TCSSCustomFont::Name>)
@@ -121,8 +104,7 @@ void TCSSStyleSheet::Parse(UStringView s, int64_t SetWeight, bool Custom)
                 continue;
             }
             if (!parser.KeyFrameName.empty()) {
-                KeyFrames.Add(parser.KeyFrameName, section.get());
-                fSections.Add(section.release());
+                KeyFrames.AddSection(parser.KeyFrameName, std::move(section));
                 continue;
             }
             section->Custom = Custom;
@@ -175,9 +157,7 @@ void TCSSStyleSheet::Assign(const TCSSStyleSheet& Source)
         auto* copy = new TCSSCustomFont(*font);
         CustomFonts.AddObject(copy);
     }
-    for (const auto& entry : Source.KeyFrames.Entries())
-        for (TCSSSection* frame : entry.Frames)
-            KeyFrames.Add(entry.Name, frame);
+    KeyFrames.Assign(Source.KeyFrames);
 }
 
 void TCSSStyleSheet::ClearSection(UStringView Selector)
@@ -284,6 +264,18 @@ void TCSSStyleSheet::GetElementPseudoClasses(const TStyledHTMLNode* E, TCSSPseud
         APseudo |= PseudoBit(pcAfter);
 }
 
+void TCSSStyleSheet::GetAnimationSteps(UStringView KeyFramesName, TCSSAnimationSteps& Steps) const
+{
+    const TCSSKeyFrameList* list = KeyFrames.GetKeyFrameList(KeyFramesName);
+    Steps = list ? list->Steps() : TCSSAnimationSteps{};
+}
+
+void TCSSStyleSheet::GetAnimationSelectors(UStringView KeyFramesName, int32_t FrameIndex, TCSSWeightList& WL) const
+{
+    if (const TCSSKeyFrameList* list = KeyFrames.GetKeyFrameList(KeyFramesName))
+        list->AddDeclarations(FrameIndex, WL);
+}
+
 bool TCSSStyleSheet::TestMediaSets(TCSSMedia M, int32_t AMediaWidth, int32_t AMediaDeviceWidth)
 {
     bool changed = false;
@@ -354,6 +346,15 @@ UString TCSSStyleSheet::Minify() const
     UString out;
     for (int32_t i = 0; i < fSections.Count(); ++i)
         out += Sections(i)->Minify();
+    std::vector<const TCSSKeyFrameList*> lists;
+    KeyFrames.ForEach([&](const TCSSKeyFrameList& list) { lists.push_back(&list); });
+    std::sort(lists.begin(), lists.end(), [](auto* a, auto* b) { return a->KeyFrameName < b->KeyFrameName; });
+    for (const TCSSKeyFrameList* list : lists) {
+        out += u"@keyframes " + list->KeyFrameName + u"{";
+        for (const auto& section : list->Sections())
+            out += section->Minify();
+        out += u"}";
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/object_list.h"
 #include "core/string_dictionary.h"
+#include "css/css_keyframes.h"
 #include "css/css_media.h"
 #include "css/css_parser.h"
 #include "css/css_section.h"
@@ -15,23 +16,6 @@
 #include "css/css_weight_list.h"
 
 namespace qb {
-
-// The key frames of the @keyframes blocks, by name, in source order.
-class TCSSKeyFrameMap {
-public:
-    struct TEntry {
-        UString Name;
-        std::vector<TCSSSection*> Frames; // owned by their sheet
-    };
-    void Add(UStringView Name, TCSSSection* Frame);
-    const TEntry* Find(UStringView Name) const;
-    void Clear() { FEntries.clear(); }
-    bool Empty() const { return FEntries.empty(); }
-    const std::vector<TEntry>& Entries() const { return FEntries; }
-
-private:
-    std::vector<TEntry> FEntries;
-};
 
 class TCSSStyleSheet : public TObject {
 public:
@@ -63,6 +47,10 @@ public:
     void GetAllSelectors(TCSSWeightList& WL) const;
     // Adds pcBefore / pcAfter to APseudo when a ::before / ::after rule could apply to E.
     void GetElementPseudoClasses(const TStyledHTMLNode* E, TCSSPseudo& APseudo) const;
+    // The percentages of the key frames named KeyFramesName (empty when none).
+    void GetAnimationSteps(UStringView KeyFramesName, TCSSAnimationSteps& Steps) const;
+    // Adds to WL the declarations of key frame number FrameIndex of that name.
+    void GetAnimationSelectors(UStringView KeyFramesName, int32_t FrameIndex, TCSSWeightList& WL) const;
     // Recomputes which media sets are disabled; true when one changed.
     bool TestMediaSets(TCSSMedia M, int32_t AMediaWidth, int32_t AMediaDeviceWidth);
 

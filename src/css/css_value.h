@@ -44,4 +44,8 @@ using TCSSValues = std::vector<TCSSValue>;
 // Writes tokens back as CSS text, blanks between values.
 UString TokensToText(const TCSSTokens& Tokens);
 
+// The XOR of the CRC-32 of every token's text: how saved complex values are
+// compared with current ones.
+uint32_t TokenHash(const TCSSValue& V);
+
 } // namespace qb

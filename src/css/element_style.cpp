@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "core/fast_string_list.h"
+#include "css/css_animation.h"
 #include "css/css_color.h"
 #include "css/css_weight_list.h"
+#include "css/running_animations.h"
 #include "css/styled_node.h"
 #include "css/token_sequence.h"
 
@@ -33,7 +36,12 @@ bool ValidOrdinal(const TCSSValue& v, const TCSSEnumInfo& info)
 
 } // namespace
 
-TBaseElementStyle::~TBaseElementStyle() = default;
+TBaseElementStyle::~TBaseElementStyle()
+{
+    // The animation thread must stop writing into the transitions first.
+    if (FRunningList)
+        FRunningList->RemoveStyle(this);
+}
 
 const TBaseElementStyle* TBaseElementStyle::ParentStyle() const
 {
@@ -74,6 +82,9 @@ void TBaseElementStyle::Reset()
     FCalculatedOpacity = 1;
     FVisibility = cvVisible;
     FZoom = 1;
+    // The declarations of the next cascade mark it present again.
+    if (FAnimation)
+        FAnimation->SetPresent(false);
 }
 
 void TBaseElementStyle::Inherit(const TBaseElementStyle* s)
@@ -385,9 +396,20 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
         }
         break;
     }
+    case cspTransition:
+        ParseTransitions(TS);
+        break;
+    case cspTransitionDuration:
+        ApplyTransitionDuration(TS);
+        break;
+    case cspAnimation:
+    case cspAnimationName:
+    case cspAnimationDuration:
+    case cspAnimationTimingFunction:
+        ApplyAnimationProperty(Value, TS);
+        break;
     default:
-        // Transitions and animations are driven by the animation engine;
-        // the properties of inline pictures by the picture styles.
+        // The properties of inline pictures are the picture styles' own.
         break;
     }
 }
@@ -439,10 +461,13 @@ const float* TBaseElementStyle::GetPropParent(const TCSSPropRec* Prop) const
 void TBaseElementStyle::GetMeasureProp(TCSSProperty PropID, TMeasure& M, bool UseTransitions, bool AInherited,
     const float* Parent) const
 {
-    (void)UseTransitions; // no transition runs without the animation engine
     M = TMeasure{};
     M.Flags = mfInitial;
     M.Style = this;
+    if (UseTransitions && FTransitions && (AInherited || PropertySet.Has(PropID)) && TransitionMeasure(PropID, M)) {
+        M.Parent = Parent;
+        return;
+    }
     const TCSSValue* v = nullptr;
     for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
         v = s->OwnProp(PropID);
@@ -484,10 +509,11 @@ uint32_t DeclaredColor(const TCSSValue& v)
 
 bool TBaseElementStyle::GetColorProp(TCSSProperty PropID, uint32_t& Res, bool AInherit, bool ATransitions) const
 {
-    (void)ATransitions;
     if (!AInherit && !FPropertySet.Has(PropID))
         return false;
     for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        if (ATransitions && s->FTransitions && s->TransitionColor(PropID, Res))
+            return true;
         const TCSSValue* v = s->OwnProp(PropID);
         if (v) {
             if (!v->Inherit) {
@@ -508,8 +534,9 @@ bool TBaseElementStyle::GetColorProp(TCSSProperty PropID, uint32_t& Res, bool AI
 
 bool TBaseElementStyle::GetNumberProp(TCSSProperty PropID, float& Res, bool AInherit, bool ATransitions) const
 {
-    (void)ATransitions;
     for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
+        if (ATransitions && s->FTransitions && s->TransitionNumber(PropID, Res))
+            return true;
         const TCSSValue* v = s->OwnProp(PropID);
         if (v) {
             const TCSSToken& t = v->Value[0];

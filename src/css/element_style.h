@@ -10,13 +10,15 @@
 // The class spans several files: element_style.cpp (applying the rules and
 // the common readers), element_style_accessors.cpp (the typed accessors),
 // element_style_borders.cpp (border sides and corners),
-// element_style_effects.cpp (shadows and transforms) and
-// element_style_changes.cpp (saved values and the change test).
+// element_style_effects.cpp (shadows and transforms),
+// element_style_changes.cpp (saved values and the change test) and
+// element_style_transitions.cpp (transitions and key-frame animations).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/fast_string_list.h"
 #include "core/geometry.h"
 #include "css/css_background.h"
 #include "css/css_measure.h"
@@ -30,6 +32,9 @@ namespace qb {
 class TStyledHTMLNode;
 class TCSSWeightList;
 class TCSSTokenSequence;
+class TCSSTransition;
+class TCSSAnimation;
+class TRunningAnimations;
 
 // Font styles and text decorations.
 enum THtFontStyle : uint8_t { hfsBold, hfsItalic, hfsUnderline, hfsStrikeOut, hfsLight, hfsUltraLight };
@@ -54,6 +59,7 @@ struct TCSSPropValueRec {
     float MValue = 0;     // a length in its own unit
     uint32_t Raw = 0;     // a colour or keyword slot, or the hash of a complex value's tokens
     const TCSSPropRec* Prop = nullptr;
+    TCSSTokens Tokens; // a saved transform's tokens, which its transitions start from
 };
 
 struct TElementShadow {
@@ -242,7 +248,8 @@ public:
     TElementShadow TextShadow() const;
     bool NoShadow() const;
     bool NoTextShadow() const;
-    bool HasTransform() const { return HasProp(cspTransform); }
+    // The node sets a transform, or a transition of one runs.
+    bool HasTransform() const;
     void GetTransform(TTransform& T, bool UseTransitions) const;
     TRect ScaleRect(const TRectF& R) const;
 
@@ -290,6 +297,35 @@ public:
     // Forgets the winning declarations (the own style sheet they came from changed).
     void ClearProps();
 
+    // --- Transitions and key-frame animations (element_style_transitions.cpp) ---
+    // The applier of `transition`: files the items of one declaration.
+    void ParseTransitions(TCSSTokenSequence& TS);
+    // The applier of `animation`.
+    void ParseAnimation(TCSSTokenSequence& TS);
+    // The key-frame animation, made on first use (one iteration) and marked present.
+    TCSSAnimation& GetAnimation();
+    TCSSAnimation* Animation() const { return FAnimation.get(); }
+    const std::shared_ptr<TCSSAnimation>& SharedAnimation() const { return FAnimation; }
+    // After a cascade: drops an animation that no declaration asked for.
+    void DropAbsentAnimation();
+    // Declared and running transitions by property name; none until declared.
+    const TFastStringList* Transitions() const { return FTransitions.get(); }
+    bool HasTransitions() const;
+    TCSSTransition* FindTransition(UStringView Name) const;
+    // The current value of the property's running transition; false when
+    // it has none or the one found is not running.
+    bool TransitionColor(TCSSProperty PropID, uint32_t& Color) const;
+    bool TransitionNumber(TCSSProperty PropID, float& Value) const;
+    // The value as pixels divided by the zoom.
+    bool TransitionMeasure(TCSSProperty PropID, TMeasure& M) const;
+    // A transform component: "transform.x", ".y", ".sx", ".sy", ".r", ".rx".
+    bool TransitionComponent(UStringView Name, float& Value) const;
+    // Starts transitions for the properties whose values changed since
+    // SaveLastProps; Running receives the animation objects. True when one started.
+    bool StartTransitions(TRunningAnimations& Running);
+    // The running-animation list this style's animations run in, if any.
+    TRunningAnimations* RunningList() const { return FRunningList; }
+
 protected:
     // The winner of an enumerated property, own or inherited; Default when none.
     int32_t EnumValue(TCSSProperty PropID, bool AInherited, int32_t Default) const;
@@ -315,12 +351,31 @@ protected:
     TCSSproperties FPropertySet;
 
 private:
+    friend class TRunningAnimations;
+
     void RunApplier(const TCSSValue& V, THtColorConversionProc Conversion);
+    // Transitions (element_style_transitions.cpp).
+    void ApplyTransitionDuration(TCSSTokenSequence& TS);
+    void ApplyAnimationProperty(const TCSSValue& Value, TCSSTokenSequence& TS);
+    TCSSTransition* TransitionEntry(UStringView Name, const TCSSPropRec* Prop, TCSSTransition* Applying);
+    bool StartPropertyTransition(const TCSSPropRec* Prop, TCSSTransition* Applying, TRunningAnimations& Running);
+    bool StartFloatTransition(UStringView Name, const TCSSPropRec* Prop, bool Recalc, TCSSTransition* Applying,
+        float From, float To, TRunningAnimations& Running);
+    bool StartTransformTransitions(TCSSTransition* Applying, TRunningAnimations& Running);
+    // Puts the running transform components into T's items.
+    void ApplyTransformTransitions(TTransform& T) const;
 
     std::unique_ptr<TElementBackground> FBackground;
     std::vector<const TCSSValue*> FProps; // winners, heaviest first
     std::vector<TCSSPropValueRec> FLastProps;
     bool FLastPropsSaved = false;
+    std::unique_ptr<TFastStringList> FTransitions;
+    std::shared_ptr<TCSSAnimation> FAnimation;
+    TRunningAnimations* FRunningList = nullptr; // see running_animations.h
 };
+
+// Reads the transform functions of Tokens ("translate(5px) rotate(45deg)")
+// into T's items, up to the first token that names none.
+void ReadTransformItems(const TCSSTokens& Tokens, TTransform& T);
 
 } // namespace qb

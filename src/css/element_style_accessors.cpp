@@ -365,6 +365,9 @@ float EdgePx(const TMeasure& m, const TBaseElementStyle& style)
 
 float TBaseElementStyle::MarginPx(TBoxSide Side) const
 {
+    float running;
+    if (FTransitions && TransitionNumber(kMarginSides[Side], running))
+        return running;
     if (!HasGeneral(cgMargin) || !OwnProp(kMarginSides[Side]))
         return 0;
     return EdgePx(Margin(Side), *this);
@@ -372,6 +375,9 @@ float TBaseElementStyle::MarginPx(TBoxSide Side) const
 
 float TBaseElementStyle::PaddingPx(TBoxSide Side) const
 {
+    float running;
+    if (FTransitions && TransitionNumber(kPaddingSides[Side], running))
+        return running;
     if (!HasGeneral(cgPadding) || !OwnProp(kPaddingSides[Side]))
         return 0;
     return EdgePx(Padding(Side), *this);

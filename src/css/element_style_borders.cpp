@@ -69,7 +69,10 @@ uint32_t TBaseElementStyle::BorderSideColor(TBoxSide Side) const
         || HasProp(kSideStyle[Side]) || HasProp(cspBorderStyle) || HasProp(cspBorder);
     if (!any && fDisplay != dsTableCell)
         return 0;
-    uint32_t color = FElement ? FElement->DefaultBorderColor() : 0xFF808080;
+    uint32_t color;
+    if (FTransitions && (TransitionColor(kSideColor[Side], color) || TransitionColor(cspBorderColor, color)))
+        return color;
+    color = FElement ? FElement->DefaultBorderColor() : 0xFF808080;
     for (const TCSSValue* v : FProps) {
         TCSSProperty id = v->Id();
         if (id == kSideColor[Side]) {
@@ -112,6 +115,8 @@ TMeasure TBaseElementStyle::BorderSideWidth(TBoxSide Side) const
 {
     TMeasure m;
     m.Style = this;
+    if (FTransitions && (TransitionMeasure(kSideWidth[Side], m) || TransitionMeasure(cspBorderWidth, m)))
+        return m;
     if (!HasProp(cspBorderWidth) && !HasProp(kSideWidth[Side]) && !HasProp(kSideShort[Side]) && !HasProp(cspBorder))
         return m;
     for (const TCSSValue* v : FProps) {
@@ -194,6 +199,10 @@ TMeasure TBaseElementStyle::CornerRadius(int32_t Corner) const
     const float* base = nullptr;
     if (FElement)
         base = FElement->InnerWidth >= FElement->InnerHeight ? &FElement->InnerWidth : &FElement->InnerHeight;
+    if (FTransitions && (TransitionMeasure(kCorners[Corner], m) || TransitionMeasure(cspBorderRadius, m))) {
+        m.Parent = base;
+        return m;
+    }
     for (const TCSSValue* v : FProps) {
         TCSSProperty id = v->Id();
         if (id == kCorners[Corner]) {

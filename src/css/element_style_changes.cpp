@@ -10,17 +10,13 @@
 
 namespace qb {
 
-namespace {
-
-uint32_t TokenHash(const TCSSValue& v)
+uint32_t TokenHash(const TCSSValue& V)
 {
     uint32_t h = 0;
-    for (const TCSSToken& t : v.Value)
+    for (const TCSSToken& t : V.Value)
         h ^= StringCRC32(t.Name);
     return h;
 }
-
-} // namespace
 
 void TBaseElementStyle::SaveLastProps()
 {
@@ -52,11 +48,13 @@ void TBaseElementStyle::SaveLastProps()
             break;
         case cptComplex:
             rec.Raw = TokenHash(*v);
+            if (v->Id() == cspTransform)
+                rec.Tokens = v->Value;
             break;
         case cptString:
             break;
         }
-        FLastProps.push_back(rec);
+        FLastProps.push_back(std::move(rec));
     }
     FLastPropsSaved = true;
 }

@@ -98,44 +98,49 @@ bool TBaseElementStyle::NoTextShadow() const
     return Opacity() == 0 || !FindProp(cspTextShadow, true);
 }
 
+void ReadTransformItems(const TCSSTokens& Tokens, TTransform& T)
+{
+    TCSSTokenSequence ts(Tokens);
+    while (!ts.Eof) {
+        int32_t type = ts.T->CType == ctFunction ? TTransformTypeInfo.Find(ts.T->Name) : -1;
+        if (type <= ttNone)
+            break;
+        TTransformItem item;
+        item.TransformType = TTransformType(type);
+        ts.Next(); // the name
+        if (!ts.Eof && ts.T->CType == ctOpenPar)
+            ts.Next();
+        while (!ts.Eof && ts.T->CType != ctClosePar) {
+            if (ts.T->CType != ctComma) {
+                TMeasure m;
+                m.Style = T.Style;
+                ReadMeasure(m, ts);
+                item.Values.push_back(m);
+            }
+            ts.Next();
+        }
+        if (!ts.Eof)
+            ts.Next();
+        if ((item.TransformType == ttTranslate || item.TransformType == ttTranslate3d) && item.Values.size() == 1)
+            item.Values.push_back(MakeMeasure(0));
+        if (item.TransformType == ttScale && item.Values.size() == 1)
+            item.Values.push_back(item.Values[0]);
+        T.Items.push_back(std::move(item));
+    }
+}
+
 void TBaseElementStyle::GetTransform(TTransform& T, bool UseTransitions) const
 {
-    (void)UseTransitions; // no transition runs without the animation engine
     T.Style = this;
     T.Items.clear();
     T.OriginX = TMeasure{};
     T.OriginX.Flags = mfNotAuto | mfCenter;
     T.OriginX.Style = this;
     T.OriginY = T.OriginX;
-    if (const TCSSValue* v = OwnProp(cspTransform)) {
-        TCSSTokenSequence ts(v->Value);
-        while (!ts.Eof) {
-            int32_t type = ts.T->CType == ctFunction ? TTransformTypeInfo.Find(ts.T->Name) : -1;
-            if (type <= ttNone)
-                break;
-            TTransformItem item;
-            item.TransformType = TTransformType(type);
-            ts.Next(); // the name
-            if (!ts.Eof && ts.T->CType == ctOpenPar)
-                ts.Next();
-            while (!ts.Eof && ts.T->CType != ctClosePar) {
-                if (ts.T->CType != ctComma) {
-                    TMeasure m;
-                    m.Style = this;
-                    ReadMeasure(m, ts);
-                    item.Values.push_back(m);
-                }
-                ts.Next();
-            }
-            if (!ts.Eof)
-                ts.Next();
-            if ((item.TransformType == ttTranslate || item.TransformType == ttTranslate3d) && item.Values.size() == 1)
-                item.Values.push_back(MakeMeasure(0));
-            if (item.TransformType == ttScale && item.Values.size() == 1)
-                item.Values.push_back(item.Values[0]);
-            T.Items.push_back(std::move(item));
-        }
-    }
+    if (const TCSSValue* v = OwnProp(cspTransform))
+        ReadTransformItems(v->Value, T);
+    if (UseTransitions && FTransitions)
+        ApplyTransformTransitions(T);
     if (const TCSSValue* v = OwnProp(cspTransformOrigin)) {
         TCSSTokens values;
         for (const TCSSToken& t : v->Value)

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/ascii_text.h"
+#include "core/case_mapping.h"
 #include "core/date_by_mask.h"
 #include "core/exception.h"
 #include "core/format_date_time.h"
 #include "core/format_float.h"
 #include "core/number_functions.h"
-#include "templates/case_mapping.h"
 #include "templates/template.h"
 #include "templates/template_errors.h"
 #include "templates/template_include.h"

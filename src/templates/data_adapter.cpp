@@ -5,6 +5,11 @@
 
 #include "core/string_dictionary.h"
 #include "markup/name_table.h"
+#include "markup/xml_node.h"
+#include "templates/report_text.h"
+#include "templates/sql_statement.h"
+#include "templates/sqlite_adapter.h"
+#include "templates/template_errors.h"
 #include "templates/xml_adapter.h"
 
 namespace qb {
@@ -27,6 +32,7 @@ public:
     {
         Add(u"xml", &THtXMLAdapter::Create);
         Add(u"json", &THtXMLAdapter::Create);
+        Add(u"sqlite", &THtSQLiteAdapter::Create);
     }
 
     void Add(UStringView Type, THtAdapterClass Class)
@@ -74,6 +80,45 @@ const UString* THtAdapterParams::Find(UStringView Name) const
         if (param.Name == Name)
             return &param.Value;
     return nullptr;
+}
+
+void THtSQLAdapter::Attach(THtReportDocument&) {}
+
+UString ParameterValue(const THtNode* Source, UStringView Name)
+{
+    if (!Source)
+        return {};
+    if (Source->HasAttribute(Name))
+        return Source->GetAttribute(Name);
+    return Source->GetAttribute(AsciiUpper(Name));
+}
+
+std::unique_ptr<THtXMLNode> QueryAdapter(THtSQLAdapter& Adapter, UStringView Statement, THtNode* Current,
+    const THtParamValue& ValueOf, int32_t RowLimit)
+{
+    // The limit holds only for this statement.
+    struct TLimit {
+        THtSQLAdapter& Adapter;
+        ~TLimit() { Adapter.RowLimit = 0; }
+    } limit{Adapter};
+    Adapter.RowLimit = RowLimit;
+
+    THtAdapterParams params;
+    if (dynamic_cast<THtXMLAdapter*>(&Adapter)) {
+        // Node paths select from the document's own trees; a marker would
+        // let data choose what they select.
+        if (HasTemplateMarker(Statement))
+            throw EHtReportException(u"The data path of an xml adapter takes no template markers: "
+                + UString(Statement));
+        params.Current = Current;
+        return Adapter.GetXML(Statement, params);
+    }
+    UString prepared = MarkersToParameters(Statement);
+    for (UString& parameter : StatementParameterNames(prepared)) {
+        UString value = ValueOf ? ValueOf(parameter) : UString();
+        params.Values.push_back({std::move(parameter), std::move(value)});
+    }
+    return Adapter.GetXML(prepared, params);
 }
 
 void RegisterAdapterClass(UStringView AdapterType, THtAdapterClass AClass)

@@ -8,6 +8,8 @@
 // as named parameters (":name" in the statement) beside the statement's
 // text, so no value can change what the statement does.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 namespace qb {
 
 class THtNode;
+class THtReportDocument;
 class THtXMLNode;
 
 struct THtAdapterParam {
@@ -39,12 +42,35 @@ public:
     // A new data packet for the statement, or none.
     virtual std::unique_ptr<THtXMLNode> GetXML(UStringView SQL, const THtAdapterParams& Params) = 0;
 
+    // Called when a report makes the adapter for a type name: the adapter
+    // may read the report's settings (its variables, its database).
+    virtual void Attach(THtReportDocument& Report);
+
     // The packet keeps the case of field names.
     bool PreserveAttributeCase() const { return FPreserveAttributeCase; }
+
+    // While above 0, GetXML returns at most this many rows.
+    int32_t RowLimit = 0;
 
 protected:
     bool FPreserveAttributeCase = false;
 };
+
+// The value of a statement parameter by its name (lower case).
+using THtParamValue = std::function<UString(UStringView Name)>;
+
+// A parameter's value from a node: its attribute Name, or the attribute of
+// Name in upper case when it has none.
+UString ParameterValue(const THtNode* Source, UStringView Name);
+
+// Runs a report's statement on Adapter. An adapter that selects nodes
+// (xml, json) gets the statement as it is, relative to Current; a template
+// marker in it is refused (data would choose what it selects). For other
+// adapters every marker "{{name}}" becomes the parameter ":name", and each
+// parameter of the statement gets its value from ValueOf. While the
+// statement runs the adapter's RowLimit is RowLimit.
+std::unique_ptr<THtXMLNode> QueryAdapter(THtSQLAdapter& Adapter, UStringView Statement, THtNode* Current,
+    const THtParamValue& ValueOf, int32_t RowLimit = 0);
 
 // Makes a new adapter of a registered type.
 using THtAdapterClass = THtSQLAdapter* (*)();

@@ -12,7 +12,6 @@
 #include "templates/data_adapter.h"
 #include "templates/default_style.h"
 #include "templates/report_elements.h"
-#include "templates/xml_adapter.h"
 
 namespace qb {
 
@@ -128,8 +127,7 @@ THtSQLAdapter* THtReportDocument::GetAdapter(UStringView AdapterName)
         return nullptr;
     THtSQLAdapter* adapter = adapterClass();
     Own(adapter);
-    if (auto* xml = dynamic_cast<THtXMLAdapter*>(adapter))
-        xml->Report = this;
+    adapter->Attach(*this);
     return adapter;
 }
 
@@ -147,15 +145,21 @@ THtNodeClass THtReportDocument::GetElementClass(UStringView ATag, THtNode* ARoot
 UString THtReportDocument::ProcessTemplate(UStringView ATemplate)
 {
     THtTemplate expander(ATemplate);
-    for (const TNamed& entry : FVars)
-        expander.SetVariable(entry.Name, static_cast<THtNode*>(entry.Object));
-    expander.fOnUpdateSection = [this](THtTemplate& Sender, UStringView SectionName) {
-        LoadSection(Sender, SectionName);
-    };
+    PrepareTemplate(expander, true);
     expander.SetVariable(u".", FReportContext.get());
     expander.fOnGetVar = OnGetTemplateVar;
-    SetUp(expander);
     return expander.Render();
+}
+
+void THtReportDocument::PrepareTemplate(THtTemplate& Expander, bool Variables)
+{
+    if (Variables)
+        for (const TNamed& entry : FVars)
+            Expander.SetVariable(entry.Name, static_cast<THtNode*>(entry.Object));
+    Expander.fOnUpdateSection = [this](THtTemplate& Sender, UStringView SectionName) {
+        LoadSection(Sender, SectionName);
+    };
+    SetUp(Expander);
 }
 
 void THtReportDocument::SetUp(THtTemplate& Expander) const
@@ -168,8 +172,11 @@ void THtReportDocument::SetUp(THtTemplate& Expander) const
 UString THtReportDocument::Render()
 {
     CalcReportObjects();
-    UString expanded = ProcessTemplate(fText);
+    return RenderHTML(ProcessTemplate(fText));
+}
 
+UString THtReportDocument::RenderHTML(UString expanded)
+{
     // The page of an earlier rendering gives way to the new one.
     ClearChildren();
     THtmlParser HP(std::move(expanded), false);

@@ -73,8 +73,21 @@ public:
     // context as "." and the section loader.
     UString ProcessTemplate(UStringView ATemplate);
 
+    // Gives a template the document's settings (include folder, limits)
+    // and its section loader, and with Variables every variable of the
+    // document.
+    void PrepareTemplate(THtTemplate& Expander, bool Variables);
+
     // The finished HTML. Rendering again gives the page again.
     UString Render();
+    // The finished HTML of a page whose template is already expanded: it is
+    // parsed into the document and written out, report elements writing
+    // their generated HTML. Its markers are not expanded.
+    UString RenderHTML(UString expanded);
+
+    // The object report scripts know by Name: "report", "context",
+    // "adapter", a variable or a registered script object; none otherwise.
+    TObject* FindScriptObject(UStringView Name) const;
 
     // Sets report-context attributes from "name=value" lines: for each
     // "param" child of the page's "report-params" element, the value of its
@@ -99,6 +112,10 @@ public:
     // The folder whose files the template's "include" sections may read;
     // none: include gives an error text.
     UString TemplateFolder;
+    // The SQLite database that adapters of the type "sqlite" read; opened
+    // read-only unless DatabaseReadOnly is cleared. Never created.
+    UString DatabaseFile;
+    bool DatabaseReadOnly = true;
     // The limits of every template the document expands (see THtTemplate).
     int64_t MaxOutputLength = 64 * 1024 * 1024;
     int64_t MaxRenderSteps = 64 * 1024 * 1024;
@@ -116,7 +133,6 @@ private:
     // The adapter's packet for the object's statement; values of the
     // statement's parameters come from ParamSource's attributes.
     std::unique_ptr<THtXMLNode> LoadPacket(const THtNode& Object, THtNode* ParamSource);
-    TObject* FindScriptObject(UStringView Name) const;
     void Own(TObject* AObject);
     void SetUp(THtTemplate& Expander) const;
 

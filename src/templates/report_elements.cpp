@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "markup/element_classes.h"
+#include "templates/datapacket_element.h"
 
 namespace qb {
 
@@ -12,7 +13,8 @@ class TReportClasses {
 public:
     TReportClasses()
     {
-        for (UStringView tag : {u"datapacket", u"chart", u"barcode", u"qrcode"})
+        FClasses.RegisterClass(u"datapacket", TDatapacketElement::Class());
+        for (UStringView tag : {u"chart", u"barcode", u"qrcode"})
             FClasses.RegisterClass(tag, THtReportElement::Class());
     }
 

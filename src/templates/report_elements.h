@@ -27,8 +27,9 @@ protected:
 };
 
 // The class registered for Tag (ignoring ASCII case), or none. At start-up
-// "datapacket", "chart", "barcode" and "qrcode" are registered as report
-// elements.
+// "datapacket" is registered with its table (TDatapacketElement), and
+// "chart", "barcode" and "qrcode" as report elements this program cannot
+// produce.
 THtNodeClass FindReportElementClass(UStringView Tag);
 // Registers Class for Tag; at start-up only.
 void RegisterReportElementClass(UStringView Tag, THtNodeClass Class);

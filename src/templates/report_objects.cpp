@@ -10,11 +10,11 @@
 #include "markup/xml_node.h"
 #include "templates/data_adapter.h"
 #include "templates/report_document.h"
+#include "templates/report_text.h"
 #include "templates/script_expression.h"
 #include "templates/script_runner.h"
 #include "templates/sql_statement.h"
 #include "templates/template_errors.h"
-#include "templates/xml_adapter.h"
 
 namespace qb {
 
@@ -23,17 +23,6 @@ namespace {
 bool ContainsIgnoringCase(UStringView text, UStringView word)
 {
     return AsciiFindText(text, word) != UStringView::npos;
-}
-
-// A parameter's value: the attribute of that name, or of the upper-cased
-// name when there is none.
-UString ParameterValue(const THtNode* Source, UStringView Name)
-{
-    if (!Source)
-        return {};
-    if (Source->HasAttribute(Name))
-        return Source->GetAttribute(Name);
-    return Source->GetAttribute(AsciiUpper(Name));
 }
 
 // The rows of a packet: its "ROWDATA" node at any depth.
@@ -121,26 +110,12 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
 
 std::unique_ptr<THtXMLNode> THtReportDocument::LoadPacket(const THtNode& Object, THtNode* ParamSource)
 {
-    const UString& statement = Object.GetAttribute(u"sql");
     const UString& type = Object.GetAttribute(u"type");
     THtSQLAdapter* adapter = GetAdapter(type);
     if (!adapter)
         throw EHtReportException(u"No SQL adapter found for type " + type);
-    THtAdapterParams params;
-    if (dynamic_cast<THtXMLAdapter*>(adapter)) {
-        // Node paths select from the document's own trees; a marker would
-        // let data choose what they select.
-        if (HasTemplateMarker(statement))
-            throw EHtReportException(u"The data path of an xml adapter takes no template markers: " + statement);
-        params.Current = ParamSource;
-        return adapter->GetXML(statement, params);
-    }
-    UString prepared = MarkersToParameters(statement);
-    for (UString& parameter : StatementParameterNames(prepared)) {
-        UString value = ParameterValue(ParamSource, parameter);
-        params.Values.push_back({std::move(parameter), std::move(value)});
-    }
-    return adapter->GetXML(prepared, params);
+    return QueryAdapter(*adapter, Object.GetAttribute(u"sql"), ParamSource,
+        [ParamSource](UStringView Name) { return ParameterValue(ParamSource, Name); });
 }
 
 void THtReportDocument::LoadObjectData(const THtNode& Object)

@@ -12,6 +12,11 @@ THtXMLAdapter::THtXMLAdapter()
     FPreserveAttributeCase = true;
 }
 
+void THtXMLAdapter::Attach(THtReportDocument& AReport)
+{
+    Report = &AReport;
+}
+
 std::unique_ptr<THtXMLNode> THtXMLAdapter::GetXML(UStringView SQL, const THtAdapterParams& Params)
 {
     size_t slash = SQL.find(u'/');

@@ -18,6 +18,8 @@ public:
     static THtSQLAdapter* Create() { return new THtXMLAdapter(); }
 
     std::unique_ptr<THtXMLNode> GetXML(UStringView SQL, const THtAdapterParams& Params) override;
+    // Sets Report.
+    void Attach(THtReportDocument& AReport) override;
 
     // The document whose variables the paths start from.
     THtReportDocument* Report = nullptr;

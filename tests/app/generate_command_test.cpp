@@ -1,5 +1,7 @@
 // The Generate pipeline and the generate command.
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -174,6 +176,44 @@ TEST(GeneratePipelineTest, ClosingTheSectionByItsFullNameChangesOnlyLineBreaks)
     };
     EXPECT_EQ(withoutLineBreaks(stray), withoutLineBreaks(closed));
     EXPECT_LT(closed.size(), stray.size());
+}
+
+TEST(GenerateCommandTest, TheOrdersSampleReadsItsDatabase)
+{
+    // The sample database, made from the sample's own SQL as its script makes it.
+    TempFolder folder;
+    std::string database = (folder.Path / "orders.sqlite").string();
+    std::string sql = TempFolder::Read(std::string(QB_SOURCE_DIR) + "/samples/orders.sql");
+    ASSERT_FALSE(sql.empty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(result, SQLITE_OK) << message;
+
+    std::string page = folder.Write("page.html", "");
+    TToolRun run = RunTool({"generate", "--template", std::string(QB_SOURCE_DIR) + "/samples/orders_report.html",
+        "--db", database, "-o", page});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    std::string html = TempFolder::Read(page);
+    EXPECT_NE(html.find("<p>237 orders, 122,880.07 in all.</p>"), std::string::npos) << html;
+    EXPECT_EQ(Count(html, "<tr class=\"group\">"), 4u);
+    EXPECT_NE(html.find("<tr class=\"group\"><td colspan=\"6\">East (Mei Lin)</td></tr>"), std::string::npos);
+    EXPECT_EQ(Count(html, "class=\"total\""), 4u);
+    EXPECT_NE(html.find("<td class=\"date\" field=\"MONTH\">All regions</td><td align=\"right\" class=\"integer\" "
+                        "field=\"ORDERS\">237</td><td align=\"right\" class=\"float\" field=\"AMOUNT\">122,880.07</td>"),
+        std::string::npos);
+
+    // A database that is not there is named, and not made.
+    std::string missing = (folder.Path / "missing.sqlite").string();
+    run = RunTool({"generate", "--template", std::string(QB_SOURCE_DIR) + "/samples/orders_report.html", "--db",
+        missing});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find("Cannot open the SQLite database '" + missing + "'"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 } // namespace

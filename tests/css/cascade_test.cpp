@@ -22,16 +22,7 @@ public:
     }
 
     TStyledHTMLNode* Root() { return static_cast<TStyledHTMLNode*>(FPage.Root.get()); }
-    TStyledHTMLNode* Element(UStringView id)
-    {
-        TStyledHTMLNode* found = nullptr;
-        WalkTree(FPage.Root.get(), [&](THtNode* n) {
-            if (!found && n->GetAttribute(u"id") == id)
-                found = static_cast<TStyledHTMLNode*>(n);
-            return !found;
-        }, [](THtNode*) {});
-        return found;
-    }
+    TStyledHTMLNode* Element(UStringView id) { return ElementById(FPage.Root.get(), id); }
     const TBaseElementStyle& Style(UStringView id)
     {
         TStyledHTMLNode* e = Element(id);

@@ -218,10 +218,10 @@ TEST(CSSParser, SheetCollectsFontsImportsAndKeyFrames)
     EXPECT_EQ(U8(sheet.Imports()[0]), "http://example.com/css/other.css");
     ASSERT_NE(sheet.CustomFonts.Get(u"Foo"), nullptr);
     EXPECT_EQ(U8(static_cast<TCSSCustomFont*>(sheet.CustomFonts.Get(u"Foo"))->URL), "foo.woff");
-    ASSERT_NE(sheet.KeyFrames.Find(u"k"), nullptr);
-    EXPECT_EQ(sheet.KeyFrames.Find(u"k")->Frames.size(), 2u);
-    // The empty rule is dropped; b and the two key frames stay.
-    EXPECT_EQ(sheet.SectionCount(), 3);
+    ASSERT_NE(sheet.KeyFrames.GetKeyFrameList(u"k"), nullptr);
+    EXPECT_EQ(sheet.KeyFrames.GetKeyFrameList(u"k")->Count(), 2);
+    // The empty rule is dropped and b stays; the key frames live in their list.
+    EXPECT_EQ(sheet.SectionCount(), 1);
 }
 
 TEST(CSSParser, SheetEditing)

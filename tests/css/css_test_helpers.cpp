@@ -18,6 +18,17 @@ TStyledHTMLNode* FindElement(THtNode* root, UStringView tag, UStringView id)
     return found;
 }
 
+TStyledHTMLNode* ElementById(THtNode* root, UStringView id)
+{
+    TStyledHTMLNode* found = nullptr;
+    WalkTree(root, [&](THtNode* n) {
+        if (!found && n->GetAttribute(u"id") == id)
+            found = static_cast<TStyledHTMLNode*>(n);
+        return !found;
+    }, [](THtNode*) {});
+    return found;
+}
+
 std::vector<std::unique_ptr<TCSSSection>> ParseSections(std::string_view css)
 {
     std::vector<std::unique_ptr<TCSSSection>> sections;

@@ -26,6 +26,9 @@ inline THtmlPage ParseStyled(std::string_view html)
 // The first element of the tree tagged tag whose id is id (any id when empty).
 TStyledHTMLNode* FindElement(THtNode* root, UStringView tag, UStringView id = {});
 
+// The first node of the tree whose id attribute is id, or none.
+TStyledHTMLNode* ElementById(THtNode* root, UStringView id);
+
 // Parses the whole text and returns its sections.
 std::vector<std::unique_ptr<TCSSSection>> ParseSections(std::string_view css);
 

@@ -178,9 +178,12 @@ TEST(ReportDocumentTest, ScriptsAssignToTheReportsObjects)
 
 TEST(ReportDocumentTest, ReportElementsLeaveANoteInsteadOfTheirMarkup)
 {
-    EXPECT_EQ(Render(u"<p>a<chart type=\"pie\"><x>inner</x></chart>b<DataPacket/></p>"),
+    EXPECT_EQ(Render(u"<p>a<chart type=\"pie\"><x>inner</x></chart>b<Barcode/></p>"),
         "<p>a<!-- report element \"chart\" is not available -->b"
-        "<!-- report element \"datapacket\" is not available --></p>");
+        "<!-- report element \"barcode\" is not available --></p>");
+    // Data packets are written as their tables.
+    EXPECT_EQ(Render(u"<p>a<DataPacket><metadata header=\"false\"/><rowdata><r/></rowdata></DataPacket>b</p>"),
+        "<p>a<table><thead></thead>\r\n<tbody><tr></tr>\r</tbody>\r\n<tfoot></tfoot></table>b</p>");
 }
 
 TEST(ReportDocumentTest, ParametersAreExpandedIntoTheReportContext)

@@ -34,6 +34,8 @@ int RunGenerate(const TCommandContext& context)
             dataFile = OptionValue(context, i);
         else if (arg == "--name")
             options.VariableName = FromUTF8(OptionValue(context, i));
+        else if (arg == "--db")
+            options.DatabaseFile = FromUTF8(OptionValue(context, i));
         else if (arg == "-o")
             outputFile = OptionValue(context, i);
         else
@@ -73,8 +75,9 @@ int RunGenerate(const TCommandContext& context)
 
 extern const TCommand GenerateCommand = {
     "generate",
-    "[--template FILE] [--data FILE] [--name NAME] [-o FILE]",
-    "expand a template with a JSON feed bound as NAME (NEWS) into a page; without files, the demo's samples",
+    "[--template FILE] [--data FILE] [--name NAME] [--db FILE.sqlite] [-o FILE]",
+    "expand a template with a JSON feed bound as NAME (NEWS) into a page, its statements reading the SQLite "
+    "database; without files, the demo's samples",
     RunGenerate,
 };
 

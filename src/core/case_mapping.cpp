@@ -1,4 +1,4 @@
-#include "templates/case_mapping.h"
+#include "core/case_mapping.h"
 
 namespace qb {
 
