@@ -25,6 +25,7 @@ function(qb_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QB_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(ARG_THREADED)
     set_property(GLOBAL APPEND PROPERTY QB_THREADED_TESTS ${name})
   endif()
@@ -35,7 +36,9 @@ function(qb_add_test name)
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     ${ARG_ENVIRONMENT})
   include(GoogleTest)
+  # Parameterised cases are listed by the names their generators give.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)

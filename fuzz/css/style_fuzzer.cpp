@@ -22,10 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view html = split == std::string_view::npos ? input : input.substr(split + 1);
 
     qb::TRunningAnimations running; // outlives the page's styles
-    qb::THtmlPage page = qb::ParseHtmlBytes(html, qb::TStyledHTMLNode::Class());
+    qb::THtmlPage page = qb::ParseStyledBytes(html);
     auto* root = static_cast<qb::TStyledHTMLNode*>(page.Root.get());
+    // Both modes, whatever the page's document type says.
+    root->SetQuirksMode(size % 2 == 1);
     qb::TCSSCascade cascade;
-    cascade.Quirks = size % 2 == 1;
     cascade.Animations = &running;
     cascade.OnGetURL = [](qb::UStringView, qb::UString& text) {
         text = u"@import url(again.css); p { color: red }";

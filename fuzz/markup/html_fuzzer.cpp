@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode & 1) {
         qb::THtmlNode root;
         qb::THtmlParser HP(qb::DecodeHtmlBytes(bytes), true);
-        HP.CaseSensitive = mode & 2;
-        HP.Root = &root;
-        HP.GlobalRoot = &root;
+        HP.SetCaseSensitive(mode & 2);
+        HP.SetRoot(&root);
+        HP.SetGlobalRoot(&root);
         try {
             root.InternalParse(HP);
         } catch (const qb::EHtmlParserException&) {

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             T.Render();
         } catch (const EHtException&) {
         }
-        if (T.Stack.Count() != 0 || T.Context.IndexVar != 0 || (!T.NoTemplate() && T.Context.Context != &root))
+        if (T.Stack().Count() != 0 || T.Context().IndexVar != 0 || (!T.NoTemplate() && T.Context().Context != &root))
             std::abort();
     } catch (const EHtException&) {
     }

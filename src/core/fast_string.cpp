@@ -194,6 +194,7 @@ void TFastString::TrimTrailing(Strip strip)
     if (Last->Len > 0 || TotalLen == 0)
         return;
     // The last chunk ran empty: trim across chunks on the whole text.
+    // On purpose every blank up to U+0020 goes, whichever trim asked: the indented writer ends the line next.
     Rebuild([](UStringView s) {
         size_t end = s.size();
         while (end > 0 && s[end - 1] <= u' ')

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "core/exception.h"
 
 namespace qb {
 
 namespace {
-
-char16_t FoldASCII(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
 
 int32_t CompareOrdinal(UStringView a, UStringView b)
 {
@@ -23,7 +19,7 @@ int32_t CompareFolded(UStringView a, UStringView b)
 {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        char16_t x = FoldASCII(a[i]), y = FoldASCII(b[i]);
+        char16_t x = LowerASCII(a[i]), y = LowerASCII(b[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ascii_text.h"
 #include "core/exception.h"
 #include "core/text_functions.h"
 
@@ -9,19 +10,9 @@ namespace qb {
 
 namespace {
 
-char16_t UpperASCII(char16_t c)
+bool MatchesIgnoringCase(UStringView text, size_t at, UStringView word)
 {
-    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-}
-
-bool MatchesIgnoringCase(UStringView text, size_t at, UStringView lowerWord)
-{
-    if (text.size() - at < lowerWord.size())
-        return false;
-    for (size_t k = 0; k < lowerWord.size(); ++k)
-        if (LowerASCII(text[at + k]) != lowerWord[k])
-            return false;
-    return true;
+    return AsciiStartsText(text.substr(at), word);
 }
 
 // The composite patterns of the settings may name each other; deeper

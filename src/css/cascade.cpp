@@ -1,5 +1,6 @@
 #include "css/cascade.h"
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "core/url_functions.h"
 #include "css/builtin_sheets.h"
@@ -12,38 +13,8 @@ namespace {
 constexpr int32_t kMaxLinkedSheets = 256; // linked and imported sheets of one page
 constexpr int32_t kMaxImportDepth = 16;
 
-UStringView Trim(UStringView s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
-bool EqualsNoCase(UStringView a, UStringView lower)
-{
-    if (a.size() != lower.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerASCII(a[i]) != lower[i])
-            return false;
-    return true;
-}
-
-bool StartsNoCase(UStringView a, UStringView lower)
-{
-    return a.size() >= lower.size() && EqualsNoCase(a.substr(0, lower.size()), lower);
-}
-
 constexpr TCSSPseudo kStructural = PseudoBit(pcLink) | PseudoBit(pcFirstChild) | PseudoBit(pcLastChild)
     | PseudoBit(pcOnlyChild) | PseudoBit(pcFirstOfType) | PseudoBit(pcOnlyOfType) | PseudoBit(pcEmpty);
-
-bool IsStyledElement(const TStyledHTMLNode* n)
-{
-    return n->TagType == htIdent || (!n->Parent() && !n->Tag().empty());
-}
 
 bool IsInvisibleKind(const TStyledHTMLNode* n)
 {
@@ -54,7 +25,7 @@ bool IsInvisibleKind(const TStyledHTMLNode* n)
 
 UString StyleElementText(UStringView Content)
 {
-    UStringView text = Trim(Content);
+    UStringView text = TrimBlanks(Content);
     if (text.substr(0, 4) == u"<!--")
         text = text.substr(4, text.size() >= 7 ? text.size() - 7 : 0);
     else if (text.substr(0, 9) == u"<![CDATA[")
@@ -125,24 +96,24 @@ void TCSSCascade::LoadSheet(UStringView URL, int32_t Depth)
 
 void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
 {
-    if (Quirks)
+    if (Root->QuirksMode())
         Styles.Assign(CompatibilityStyleSheet());
     WalkTree(Root, [&](THtNode* n) {
-        if (n->Tag() == u"style") {
+        if (n->TagId() == THtTagId::Style) {
             UStringView type = n->GetAttribute(u"type");
-            if (type.empty() || EqualsNoCase(type, u"text/css"))
+            if (type.empty() || AsciiSameText(type, u"text/css"))
                 ParseStyles(StyleElementText(n->Content()));
             return false;
         }
-        if (n->Tag() == u"link") {
+        if (n->TagId() == THtTagId::Link) {
             UStringView type = n->GetAttribute(u"type");
             UStringView rel = n->GetAttribute(u"rel");
-            UStringView media = Trim(n->GetAttribute(u"media"));
-            bool sheet = EqualsNoCase(type, u"text/css") || EqualsNoCase(rel, u"stylesheet");
-            bool mediaOk = media.empty() || EqualsNoCase(media, u"all")
+            UStringView media = TrimBlanks(n->GetAttribute(u"media"));
+            bool sheet = AsciiSameText(type, u"text/css") || AsciiSameText(rel, u"stylesheet");
+            bool mediaOk = media.empty() || AsciiSameText(media, u"all")
                 || (TCSSMediaInfo.Find(media) == int32_t(Media));
             const UString& href = n->GetAttribute(u"href");
-            if (sheet && mediaOk && !StartsNoCase(rel, u"alternate") && !href.empty())
+            if (sheet && mediaOk && !AsciiStartsText(rel, u"alternate") && !href.empty())
                 LoadSheet(BaseURL.empty() ? UStringView(href) : UStringView(CombineURL(BaseURL, href)), 0);
             return false;
         }
@@ -174,7 +145,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
 {
     bool recalc = false, repaint = false;
     if (!Root->HasFlag(efStyleCalculated))
-        Root->EnsureStyle()->IntFontSize = DefaultFontSize;
+        Root->EnsureStyle()->SetIntFontSize(DefaultFontSize);
     WalkTree(
         Root,
         [&](THtNode* n) {
@@ -182,16 +153,16 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
             if (IsInvisibleKind(e)) {
                 TBaseElementStyle* s = e->EnsureStyle();
                 s->Reset();
-                s->fDisplay = dsNone;
+                s->SetDisplay(dsNone);
                 e->SetFlagBit(efVisible, false);
                 e->SetFlagBit(efStyleCalculated, true);
                 return false;
             }
-            if (!IsStyledElement(e)) {
+            if (!e->IsElement()) {
                 // An untagged root only holds the page.
                 if (e->Parent())
                     return false;
-                e->EnsureStyle()->fDisplay = dsBlock;
+                e->EnsureStyle()->SetDisplay(dsBlock);
                 e->SetFlagBit(efVisible, true);
                 e->UpdateChildPositions();
                 return true;
@@ -205,7 +176,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
         },
         [](THtNode* n) {
             auto* e = static_cast<TStyledHTMLNode*>(n);
-            if (IsStyledElement(e))
+            if (e->IsElement())
                 e->SetFlagBit(efStyleCalculated, true);
         });
     if (NeedRecalc)
@@ -220,16 +191,16 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     const TBaseElementStyle* parentStyle = style->ParentStyle();
 
     // Structural pseudo-classes.
-    TCSSPseudo pc = (style->CurrentPC & ~kStructural) | (parent ? E->StructuralPseudo() : 0);
-    if (E->Tag() == u"a" && E->HasAttribute(u"href"))
+    TCSSPseudo pc = (style->CurrentPC() & ~kStructural) | (parent ? E->StructuralPseudo() : 0);
+    if (E->TagId() == THtTagId::A && E->HasAttribute(u"href"))
         pc |= PseudoBit(pcLink);
     if (E->Count() == 0)
         pc |= PseudoBit(pcEmpty);
-    style->CurrentPC = pc;
+    style->SetCurrentPC(pc);
 
-    TDisplayStyle oldDisplay = style->fDisplay;
-    TCSSVisibility oldVisibility = style->Visibility;
-    bool wasCalculated = !style->FProps.empty() || E->HasFlag(efVisible);
+    TDisplayStyle oldDisplay = style->Display();
+    TCSSVisibility oldVisibility = style->Visibility();
+    bool wasCalculated = style->HasProps() || E->HasFlag(efVisible);
     if (wasCalculated && !style->HasLastProps())
         style->SaveLastProps();
     E->ResetStyle();
@@ -249,19 +220,19 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
         ApplyKeyFrames(E, *style);
 
     E->BindStyle();
-    style->CalculatedOpacity = (parentStyle ? parentStyle->CalculatedOpacity : 1) * style->Opacity();
+    style->SetCalculatedOpacity((parentStyle ? parentStyle->CalculatedOpacity() : 1) * style->Opacity());
     E->SetFlagBit(efVertical, style->WritingMode() != wmHorizontalTB);
     E->FindContainer();
     E->ComputeBoxEdges();
 
     // Floats and out-of-flow boxes are blocks.
-    bool outOfFlow = style->Float() != fNone || style->fPosition == epAbsolute || style->fPosition == epFixed
-        || style->fPosition == epRunning;
-    if (outOfFlow && style->fDisplay != dsNone && style->fDisplay != dsTable)
-        style->fDisplay = dsBlock;
+    bool outOfFlow = style->Float() != fNone || style->Position() == epAbsolute || style->Position() == epFixed
+        || style->Position() == epRunning;
+    if (outOfFlow && style->Display() != dsNone && style->Display() != dsTable)
+        style->SetDisplay(dsBlock);
 
     if (parent) {
-        if (style->fDisplay != dsNone && style->HasLastProps()) {
+        if (style->Display() != dsNone && style->HasLastProps()) {
             bool recalc = false, repaint = false;
             bool changed = style->StyleChanged(recalc, repaint);
             NeedRecalc |= recalc;
@@ -269,18 +240,18 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
             if (changed && Animations)
                 style->StartTransitions(*Animations);
         }
-        if (wasCalculated && style->fDisplay != oldDisplay) {
+        if (wasCalculated && style->Display() != oldDisplay) {
             NeedRecalc = true;
             NeedRepaint = true;
-        } else if (wasCalculated && style->Visibility != oldVisibility) {
+        } else if (wasCalculated && style->Visibility() != oldVisibility) {
             NeedRepaint = true;
         }
     }
     style->DropLastProps();
 
-    bool parentVisible = !parent || parent->HasFlag(efVisible) || !IsStyledElement(parent);
-    E->SetFlagBit(efVisible, style->fDisplay != dsNone && style->Visibility != cvHidden && parentVisible
-            && style->fPosition != epRunning);
+    bool parentVisible = !parent || parent->HasFlag(efVisible) || !parent->IsElement();
+    E->SetFlagBit(efVisible, style->Display() != dsNone && style->Visibility() != cvHidden && parentVisible
+            && style->Position() != epRunning);
     E->SetFlagBit(efHasBackground, style->BackgroundPresent());
     E->SetFlagBit(efHasBorder, style->BorderPresent());
     E->UpdateRelativeEdges();

@@ -27,8 +27,8 @@ public:
     TCSSCascade& operator=(const TCSSCascade&) = delete;
 
     // Parses the style elements and linked sheets of the tree into Styles
-    // (and, in quirks mode, the compatibility sheet first), follows imports,
-    // and evaluates the media queries.
+    // (and, when the tree is in quirks mode, the compatibility sheet first),
+    // follows imports, and evaluates the media queries.
     void CollectStyleSheets(TStyledHTMLNode* Root);
     // Parses style text into Styles.
     void ParseStyles(UStringView StyleText, UStringView BaseURL = {});
@@ -47,7 +47,6 @@ public:
     TCSSMedia Media = cmScreen;
     int32_t MediaWidth = 1024;
     int32_t DeviceWidth = 0;
-    bool Quirks = false;
     // Own sheets of equal text are parsed once and shared.
     bool CacheOwnStyles = true;
     float DefaultFontSize = 16;

@@ -136,7 +136,7 @@ UString ComputedValueText(const TBaseElementStyle& s, UStringView Property)
     if (Property == u"font-family")
         return s.FontFamily();
     if (Property == u"font-size")
-        return PixelText(s.IntFontSize);
+        return PixelText(s.IntFontSize());
     if (Property == u"font-weight")
         return FontWeightText(s);
     if (Property == u"font-style")
@@ -146,9 +146,9 @@ UString ComputedValueText(const TBaseElementStyle& s, UStringView Property)
     if (Property == u"text-align")
         return Keyword(THAlignInfo, s.TextAlign());
     if (Property == u"white-space")
-        return Keyword(TWhiteSpaceInfo, s.WhiteSpace);
+        return Keyword(TWhiteSpaceInfo, s.WhiteSpace());
     if (Property == u"visibility")
-        return Keyword(TCSSVisibilityInfo, s.Visibility);
+        return Keyword(TCSSVisibilityInfo, s.Visibility());
     if (Property == u"vertical-align")
         return Keyword(TVAlignInfo, s.VerticalAlign());
     if (Property == u"text-decoration-line" || Property == u"text-decoration") {
@@ -163,14 +163,14 @@ UString ComputedValueText(const TBaseElementStyle& s, UStringView Property)
     if (Property == u"list-style-type")
         return Keyword(TListStyleTypeInfo, s.ListStyleType());
     if (Property == u"z-index")
-        return FromASCII(std::to_string(s.ZIndex));
+        return FromASCII(std::to_string(s.ZIndex()));
     if (Property == u"opacity") {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%g", double(s.Opacity()));
         return FromASCII(buffer);
     }
     if (Property == u"direction")
-        return Keyword(TCSSDirectionInfo, s.CalculatedDirection);
+        return Keyword(TCSSDirectionInfo, s.CalculatedDirection());
     if (Property == u"overflow-x")
         return Keyword(TElementOverflowInfo, s.OverflowX());
     if (Property == u"overflow-y")

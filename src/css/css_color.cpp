@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/char_classes.h"
+#include "core/ascii_text.h"
 #include "core/format_float.h"
 #include "css/system_colors.h"
 
@@ -88,9 +88,7 @@ uint32_t ParseRgba(UStringView Text)
         size_t comma = Text.find(u',', p);
         if (comma == UStringView::npos)
             return clNotAColor;
-        UStringView inner = Text.substr(p, comma - p);
-        while (!inner.empty() && inner.back() <= u' ')
-            inner.remove_suffix(1);
+        UStringView inner = TrimRightBlanks(Text.substr(p, comma - p));
         // "rgba(rgba(...), x)" may not nest: the inner text is a plain colour.
         bool isSystem;
         uint32_t base = ParseColorName(inner, isSystem);
@@ -129,7 +127,7 @@ uint32_t ParseColorText(UStringView Text, bool AllowRgba, bool& IsSystem)
         for (size_t i = 0; i < Text.size(); ++i) {
             char16_t c = Text[i];
             ascii &= c < 0x80;
-            lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            lower[i] = LowerASCII(c);
         }
         if (ascii) {
             if (uint32_t named = NamedColor(UStringView(lower, Text.size())))

@@ -1,5 +1,7 @@
 #include "css/css_enums.h"
 
+#include "core/ascii_text.h"
+
 #include <iterator>
 
 namespace qb {
@@ -50,7 +52,7 @@ std::string TCSSEnumInfo::Keyword(int32_t Ordinal) const
         if (c >= 'A' && c <= 'Z') {
             if (!out.empty())
                 out.push_back('-');
-            c = char(c + 32);
+            c = LowerASCII(c);
         }
         out.push_back(c);
     }

@@ -35,6 +35,16 @@ void TCSSExtension::RegisterExtension(std::vector<UString> AKeyClasses, UStringV
     all.List.push_back(std::move(extension));
 }
 
+void TCSSExtension::UnregisterExtension(const std::vector<UString>& AKeyClasses)
+{
+    TExtensions& all = Extensions();
+    std::lock_guard<std::mutex> guard(all.Lock);
+    auto last = std::find_if(all.List.rbegin(), all.List.rend(),
+        [&](const std::unique_ptr<TCSSExtension>& e) { return e->KeyClasses == AKeyClasses; });
+    if (last != all.List.rend())
+        all.List.erase(std::next(last).base());
+}
+
 void TCSSExtension::AddExtensions(const std::vector<UString>& ClassList, TCSSStyleSheet& StyleSheet)
 {
     TExtensions& all = Extensions();

@@ -20,6 +20,8 @@ public:
     // Registers a sheet parsed from ACSS (computed weights) for documents
     // that use any of AKeyClasses. Register at start-up, before documents are styled.
     static void RegisterExtension(std::vector<UString> AKeyClasses, UStringView ACSS);
+    // Removes the last sheet registered for exactly these key classes.
+    static void UnregisterExtension(const std::vector<UString>& AKeyClasses);
     // Assigns to StyleSheet every registered sheet one of whose key classes is in ClassList.
     static void AddExtensions(const std::vector<UString>& ClassList, TCSSStyleSheet& StyleSheet);
 

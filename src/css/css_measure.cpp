@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "css/css_color.h"
 #include "css/element_style.h"
 #include "css/styled_node.h"
@@ -12,20 +13,6 @@
 namespace qb {
 
 namespace {
-
-bool EqualsNoCase(UStringView name, UStringView lower)
-{
-    if (name.size() != lower.size())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char16_t c = name[i];
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-        if (c != lower[i])
-            return false;
-    }
-    return true;
-}
 
 struct TKeywordMeasure {
     UStringView Name;
@@ -44,9 +31,9 @@ constexpr TKeywordMeasure kKeywords[] = {
 
 float RootFontSize(const TBaseElementStyle* style)
 {
-    const TStyledHTMLNode* root = style->FElement ? style->FElement->RootElement() : nullptr;
+    const TStyledHTMLNode* root = style->Element() ? style->Element()->RootElement() : nullptr;
     const TBaseElementStyle* rootStyle = root && root->Style() ? root->Style() : style;
-    return float(RoundEven(rootStyle->IntFontSize));
+    return float(RoundEven(rootStyle->IntFontSize()));
 }
 
 } // namespace
@@ -95,14 +82,14 @@ void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
     switch (t->CType) {
     case ctIdent: {
         const UString& n = t->Name;
-        if (EqualsNoCase(n, u"auto")) {
+        if (AsciiSameText(n, u"auto")) {
             M.FValue = 0;
             M.Flags = 0;
-        } else if (EqualsNoCase(n, u"initial")) {
+        } else if (AsciiSameText(n, u"initial")) {
             M.Flags = mfInitial;
-        } else if (EqualsNoCase(n, u"inherit")) {
+        } else if (AsciiSameText(n, u"inherit")) {
             M.Flags |= mfInherit;
-        } else if (EqualsNoCase(n, u"normal")) {
+        } else if (AsciiSameText(n, u"normal")) {
             M.Flags = mfNotAuto | mfInitial;
             M.FMUnit = muNone;
             M.FValue = 0;
@@ -110,7 +97,7 @@ void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
             M.Flags = 0;
         } else {
             for (const TKeywordMeasure& k : kKeywords) {
-                if (EqualsNoCase(n, k.Name)) {
+                if (AsciiSameText(n, k.Name)) {
                     M.Flags |= k.Flag;
                     store(k.Value, k.Unit);
                     break;
@@ -129,7 +116,7 @@ void ReadMeasure(TMeasure& M, TCSSTokenSequence& TS)
         store(t->AsFloat, t->MUnit);
         break;
     case ctFunction:
-        if (EqualsNoCase(t->Name, u"calc"))
+        if (AsciiSameText(t->Name, u"calc"))
             M.Calc = TS.fPTokens;
         else
             M.Flags = 0;
@@ -148,7 +135,7 @@ float MeasureToPx(const TMeasure& M)
     if (M.Flags & mfZero)
         return 0;
     const TBaseElementStyle* style = M.Style;
-    float z = style ? style->Zoom : 1;
+    float z = style ? style->Zoom() : 1;
     float v = M.FValue;
     switch (M.FMUnit) {
     case muPX:
@@ -164,18 +151,18 @@ float MeasureToPx(const TMeasure& M)
     case muCM:
         return v * z * 96 / 2.54f;
     case muEM:
-        return v * z * (style ? style->IntFontSize : 16);
+        return v * z * (style ? style->IntFontSize() : 16);
     case muEX:
         return v * z * 11;
     case muPC:
         return v * z * 96 / 6;
     case muREM:
-        if (style && style->FElement && style->FElement->Parent())
+        if (style && style->Element() && style->Element()->Parent())
             return v * z * RootFontSize(style);
         return float(RoundEven(double(v) * z * 13));
     case muVW:
     case muVH: {
-        const TStyledHTMLNode* e = style ? style->FElement : nullptr;
+        const TStyledHTMLNode* e = style ? style->Element() : nullptr;
         if (!e)
             return 0;
         TRectF viewport = e->ViewportRect();

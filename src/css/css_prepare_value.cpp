@@ -1,5 +1,6 @@
 // Checking and normalising one declaration as it is read.
 
+#include "core/ascii_text.h"
 #include "css/css_color.h"
 #include "css/css_parser.h"
 #include "css/token_sequence.h"
@@ -7,13 +8,6 @@
 namespace qb {
 
 namespace {
-
-void LowerASCII(UString& s)
-{
-    for (char16_t& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-}
 
 // Identifiers a length accepts (see ReadMeasure).
 bool IsLengthKeyword(const TCSSToken& t)
@@ -122,7 +116,7 @@ bool TCSSParser::PrepareValue(TCSSValue& PS, TCSSSection* ASection)
     if (PS.Value.empty())
         return false;
     // 1. The name in lower case; the generic applier until told otherwise.
-    LowerASCII(PS.Name);
+    AsciiLowerInPlace(PS.Name);
     PS.Proc = capGeneric;
     // 2. Hashes that are colours get their value.
     for (TCSSToken& t : PS.Value) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ascii_text.h"
 #include "core/string_hash.h"
 #include "css/css_color.h"
 #include "css/css_token.h"
@@ -9,25 +10,6 @@
 namespace qb {
 
 namespace {
-
-UString Lowered(UStringView s)
-{
-    UString r(s);
-    for (char16_t& c : r)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-    return r;
-}
-
-UString Trimmed(UStringView s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return UString(s.substr(b, e - b));
-}
 
 } // namespace
 
@@ -78,7 +60,7 @@ uint32_t TCSSSelector::CalcWeight() const
 void TCSSSelector::AddClass(UStringView AClass)
 {
     TCSSClassRec rec;
-    rec.s = Lowered(Trimmed(AClass));
+    rec.s = AsciiLower(TrimBlanks(AClass));
     if (rec.s.empty())
         return;
     rec.hash = HashStringRS(rec.s);
@@ -116,9 +98,9 @@ void TCSSSelector::Prepare()
         start = end + 1;
         TCSSCondition c;
         size_t eq = group.find(u'=');
-        UString name = Trimmed(eq == UStringView::npos ? group : group.substr(0, eq));
+        UString name(TrimBlanks(eq == UStringView::npos ? group : group.substr(0, eq)));
         if (eq != UStringView::npos) {
-            c.Value = Trimmed(group.substr(eq + 1));
+            c.Value = TrimBlanks(group.substr(eq + 1));
             c.HasValue = true;
             if (!name.empty()) {
                 switch (name.back()) {
@@ -133,7 +115,7 @@ void TCSSSelector::Prepare()
                     name.pop_back();
             }
         }
-        c.Name = Lowered(Trimmed(name));
+        c.Name = AsciiLower(TrimBlanks(name));
         if (c.Name.empty())
             continue;
         Conditions.push_back(std::move(c));

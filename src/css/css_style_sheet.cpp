@@ -225,7 +225,7 @@ void TCSSStyleSheet::GetElementSelectors(const TStyledHTMLNode* E, TCSSWeightLis
     }
     if (Map.Pseudo) {
         const TBaseElementStyle* style = E->Style();
-        TCSSPseudo wanted = (style ? style->CurrentPC : 0) | APseudo | PseudoBit(pcNthChild);
+        TCSSPseudo wanted = (style ? style->CurrentPC() : 0) | APseudo | PseudoBit(pcNthChild);
         if (Map.Pseudo->PseudoSet & wanted)
             for (const auto& entry : Map.Pseudo->PseudoMap)
                 if (HasPseudo(wanted, entry.Pseudo))

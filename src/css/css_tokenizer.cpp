@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 
 namespace qb {
@@ -57,12 +58,7 @@ const char16_t* ReadEscape(const char16_t* p, const char16_t* end, UString& out)
 
 bool TCSSToken::NameIs(UStringView lowerName) const
 {
-    if (Name.size() != lowerName.size())
-        return false;
-    for (size_t i = 0; i < Name.size(); ++i)
-        if (LowerASCII(Name[i]) != lowerName[i])
-            return false;
-    return true;
+    return AsciiSameText(Name, lowerName);
 }
 
 UStringView MeasureUnitName(TMeasureUnit Unit)

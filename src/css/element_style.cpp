@@ -71,15 +71,17 @@ void TBaseElementStyle::Reset()
         FBackground->Reset();
     fDisplay = dsInline;
     fPosition = epStatic;
-    ZIndex = 0;
-    Clear = 0;
-    CalculatedTextStyle = 0;
-    WhiteSpace = wsNormal;
-    CalculatedWordBreak = wbNormal;
-    CalculatedDirection = cdLTR;
-    CalculatedOpacity = 0;
-    Visibility = cvVisible;
-    Zoom = 1;
+    FZIndex = 0;
+    FClear = 0;
+    FCalculatedTextStyle = 0;
+    FWhiteSpace = wsNormal;
+    FCalculatedWordBreak = wbNormal;
+    FCalculatedDirection = cdLTR;
+    // Effective opacity multiplies down the tree: 1, not 0, is the value
+    // that changes nothing until the cascade computes it.
+    FCalculatedOpacity = 1;
+    FVisibility = cvVisible;
+    FZoom = 1;
     // The declarations of the next cascade mark it present again.
     if (FAnimation)
         FAnimation->SetPresent(false);
@@ -89,16 +91,22 @@ void TBaseElementStyle::Inherit(const TBaseElementStyle* s)
 {
     if (!s)
         return;
-    ZIndex = s->ZIndex;
-    if (s->Zoom != 1)
-        Zoom = s->Zoom;
-    CalculatedDirection = s->CalculatedDirection;
-    bool quirksTable = FElement && FElement->Tag() == u"table" && FElement->QuirksMode();
+    FZIndex = s->FZIndex;
+    if (s->FZoom != 1)
+        FZoom = s->FZoom;
+    FCalculatedDirection = s->FCalculatedDirection;
+    bool quirksTable = FElement && FElement->TagId() == THtTagId::Table && FElement->QuirksMode();
     if (quirksTable)
         return; // font styles, white space and word breaking do not pass into tables
-    WhiteSpace = s->WhiteSpace;
-    CalculatedWordBreak = s->CalculatedWordBreak;
-    CalculatedTextStyle = s->CalculatedTextStyle;
+    FWhiteSpace = s->FWhiteSpace;
+    FCalculatedWordBreak = s->FCalculatedWordBreak;
+    FCalculatedTextStyle = s->FCalculatedTextStyle;
+}
+
+void TBaseElementStyle::ClearProps()
+{
+    FPropertySet.Clear();
+    FProps.clear();
 }
 
 bool TBaseElementStyle::SameAs(const TBaseElementStyle& Style, bool Force) const
@@ -122,7 +130,7 @@ bool TBaseElementStyle::SameAs(const TBaseElementStyle& Style, bool Force) const
 UString TBaseElementStyle::FontFamily() const
 {
     for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
-        if (!s->PropertySet.Has(cspFontFamily))
+        if (!s->FPropertySet.Has(cspFontFamily))
             continue;
         const TCSSValue* v = s->OwnProp(cspFontFamily);
         if (v->Inherit)
@@ -147,7 +155,7 @@ void TBaseElementStyle::ApplyWeightList(const TCSSWeightList& WL, bool Merge)
     int32_t count = WL.Count();
     if (!Merge) {
         FProps.clear();
-        PropertySet.Clear();
+        FPropertySet.Clear();
         if (count == 0) {
             UpdateGeneralProps();
             return;
@@ -157,10 +165,10 @@ void TBaseElementStyle::ApplyWeightList(const TCSSWeightList& WL, bool Merge)
         for (int32_t i = count - 1; i >= 0; --i) {
             const TCSSValue* v = WL.GetValue(i);
             TCSSProperty id = v->Id();
-            if (id == cspUnknown || PropertySet.Has(id) || IsUnknownKeyword(v))
+            if (id == cspUnknown || FPropertySet.Has(id) || IsUnknownKeyword(v))
                 continue;
             FProps.push_back(v);
-            PropertySet.Include(id);
+            FPropertySet.Include(id);
         }
     } else {
         std::vector<const TCSSValue*> merged;
@@ -170,7 +178,7 @@ void TBaseElementStyle::ApplyWeightList(const TCSSWeightList& WL, bool Merge)
             if (v->Id() == cspUnknown || IsUnknownKeyword(v))
                 continue;
             merged.push_back(v);
-            PropertySet.Include(v->Id());
+            FPropertySet.Include(v->Id());
         }
         merged.insert(merged.end(), FProps.begin(), FProps.end());
         FProps = std::move(merged);
@@ -184,9 +192,9 @@ void TBaseElementStyle::ApplyWeightList(const TCSSWeightList& WL, bool Merge)
             continue;
         if (v->PropID->PropType == cptLength && !IsMarginProperty(id)) {
             if (v->M.IsAuto() && !v->Inherit)
-                PropertySet.Exclude(id);
+                FPropertySet.Exclude(id);
             else
-                PropertySet.Include(id);
+                FPropertySet.Include(id);
         }
         if (v->Proc != capNone)
             RunApplier(*v, WL.ColorConversion);
@@ -203,7 +211,7 @@ void TBaseElementStyle::RunApplier(const TCSSValue& V, THtColorConversionProc Co
         return;
     case capWhiteSpace:
         if (ValidOrdinal(V, TWhiteSpaceInfo))
-            WhiteSpace = TWhiteSpace(V.Slot());
+            FWhiteSpace = TWhiteSpace(V.Slot());
         return;
     case capFontWeight: {
         if (V.Inherit)
@@ -215,20 +223,20 @@ void TBaseElementStyle::RunApplier(const TCSSValue& V, THtColorConversionProc Co
             if (w != std::floor(w))
                 return;
             if (w > 600) {
-                CalculatedTextStyle |= bold;
+                FCalculatedTextStyle |= bold;
             } else if (w < 300) {
-                CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~bold) | FontStyleBit(hfsUltraLight));
+                FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsUltraLight));
             } else if (w < 400) {
-                CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
+                FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
             } else {
-                CalculatedTextStyle &= THtFontStyles(~bold);
+                FCalculatedTextStyle &= THtFontStyles(~bold);
             }
         } else if (t.IsIdent(u"bold") || t.IsIdent(u"bolder")) {
-            CalculatedTextStyle |= bold;
+            FCalculatedTextStyle |= bold;
         } else if (t.IsIdent(u"lighter")) {
-            CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
+            FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
         } else if (t.CType == ctIdent) {
-            CalculatedTextStyle &= THtFontStyles(~bold);
+            FCalculatedTextStyle &= THtFontStyles(~bold);
         }
         return;
     }
@@ -263,7 +271,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
         if (Value.Inherit) {
             const TBaseElementStyle* parent = ParentStyle();
             if (parent)
-                CalculatedTextStyle = parent->CalculatedTextStyle;
+                FCalculatedTextStyle = parent->FCalculatedTextStyle;
             break;
         }
         THtFontStyles add = 0;
@@ -280,16 +288,16 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
             }
         }
         if (known)
-            CalculatedTextStyle = THtFontStyles((CalculatedTextStyle & ~lines) | add);
+            FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~lines) | add);
         break;
     }
     case cspFontStyle:
         if (Value.Inherit)
             break;
         if (first->IsIdent(u"italic"))
-            CalculatedTextStyle |= FontStyleBit(hfsItalic);
+            FCalculatedTextStyle |= FontStyleBit(hfsItalic);
         else
-            CalculatedTextStyle &= THtFontStyles(~FontStyleBit(hfsItalic));
+            FCalculatedTextStyle &= THtFontStyles(~FontStyleBit(hfsItalic));
         break;
     case cspBackgroundColor:
         if (FBackground)
@@ -334,38 +342,38 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
     }
     case cspVisibility:
         if (ValidOrdinal(Value, TCSSVisibilityInfo))
-            Visibility = TCSSVisibility(Value.Slot());
+            FVisibility = TCSSVisibility(Value.Slot());
         break;
     case cspZIndex:
         if (first->CType == ctNumber)
-            ZIndex = RoundEven(first->AsFloat);
+            FZIndex = RoundEven(first->AsFloat);
         else if (first->IsIdent(u"auto"))
-            ZIndex = 0;
+            FZIndex = 0;
         break;
     case cspDirection:
         if (ValidOrdinal(Value, TCSSDirectionInfo))
-            CalculatedDirection = TCSSDirection(Value.Slot());
+            FCalculatedDirection = TCSSDirection(Value.Slot());
         break;
     case cspWordWrap:
         if (first->IsIdent(u"break-word"))
-            CalculatedWordBreak = wbBreakWord;
+            FCalculatedWordBreak = wbBreakWord;
         break;
     case cspWordBreak:
         if (ValidOrdinal(Value, TCSSWordBreakInfo))
-            CalculatedWordBreak = TCSSWordBreak(Value.Slot());
+            FCalculatedWordBreak = TCSSWordBreak(Value.Slot());
         break;
     case cspHyphens:
         if (first->IsIdent(u"auto"))
-            CalculatedWordBreak = wbHyphens;
+            FCalculatedWordBreak = wbHyphens;
         break;
     case cspZoom:
         if (first->CType == ctNumber)
-            Zoom = first->AsFloat;
+            FZoom = first->AsFloat;
         else if (first->CType == ctPercentage)
-            Zoom = first->AsFloat / 100;
+            FZoom = first->AsFloat / 100;
         break;
     case cspClear:
-        Clear = first->IsIdent(u"left") ? 1 : first->IsIdent(u"right") ? 2 : first->IsIdent(u"both") ? 3 : 0;
+        FClear = first->IsIdent(u"left") ? 1 : first->IsIdent(u"right") ? 2 : first->IsIdent(u"both") ? 3 : 0;
         break;
     case cspCounterReset:
     case cspCounterIncrement: {
@@ -408,7 +416,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
 
 const TCSSValue* TBaseElementStyle::OwnProp(TCSSProperty PropID) const
 {
-    if (!PropertySet.Has(PropID))
+    if (!FPropertySet.Has(PropID))
         return nullptr;
     for (const TCSSValue* v : FProps)
         if (v->Id() == PropID)
@@ -437,7 +445,7 @@ const float* TBaseElementStyle::GetPropParent(const TCSSPropRec* Prop) const
     case cpptHeight:
         return &FElement->InnerHeight;
     case cpptFontSize:
-        return &IntFontSize;
+        return &FIntFontSize;
     case cpptContainerWidth:
         if (FElement->IsRoot())
             return FElement->RootWidthRef();
@@ -501,7 +509,7 @@ uint32_t DeclaredColor(const TCSSValue& v)
 
 bool TBaseElementStyle::GetColorProp(TCSSProperty PropID, uint32_t& Res, bool AInherit, bool ATransitions) const
 {
-    if (!AInherit && !PropertySet.Has(PropID))
+    if (!AInherit && !FPropertySet.Has(PropID))
         return false;
     for (const TBaseElementStyle* s = this; s; s = s->ParentStyle()) {
         if (ATransitions && s->FTransitions && s->TransitionColor(PropID, Res))
@@ -548,17 +556,17 @@ void TBaseElementStyle::DeleteProps(const TCSSproperties& Props)
     std::erase_if(FProps, [&](const TCSSValue* v) { return Props.Has(v->Id()); });
     for (int32_t p = 0; p < kCSSPropertyCount; ++p)
         if (Props.Has(p))
-            PropertySet.Exclude(p);
+            FPropertySet.Exclude(p);
 }
 
 bool TBaseElementStyle::ApplyPseudoClass(TCSSPseudoClass PClass, bool Add)
 {
-    TCSSPseudo before = CurrentPC;
+    TCSSPseudo before = FCurrentPC;
     if (Add)
-        CurrentPC |= PseudoBit(PClass);
+        FCurrentPC |= PseudoBit(PClass);
     else
-        CurrentPC &= ~PseudoBit(PClass);
-    if (CurrentPC == before)
+        FCurrentPC &= ~PseudoBit(PClass);
+    if (FCurrentPC == before)
         return false;
     if (FElement) {
         if (TStyledHTMLNode* parent = FElement->StyledParent())
@@ -570,53 +578,53 @@ bool TBaseElementStyle::ApplyPseudoClass(TCSSPseudoClass PClass, bool Add)
 
 void TBaseElementStyle::UpdateGeneralProps()
 {
-    GeneralProps = RelativeProps = 0;
+    FGeneralProps = FRelativeProps = 0;
     static constexpr TCSSProperty kMargins[] = {cspMarginTop, cspMarginRight, cspMarginBottom, cspMarginLeft};
     static constexpr TCSSProperty kPaddings[] = {cspPaddingTop, cspPaddingRight, cspPaddingBottom, cspPaddingLeft};
     for (TCSSProperty id : kMargins) {
         const TCSSValue* v = OwnProp(id);
         if (v && !v->Inherit && (v->M.FValue != 0 || v->M.Calc)) {
-            GeneralProps |= GeneralBit(cgMargin);
+            FGeneralProps |= GeneralBit(cgMargin);
             if (v->M.FMUnit == muPercent)
-                RelativeProps |= GeneralBit(cgMargin);
+                FRelativeProps |= GeneralBit(cgMargin);
         }
     }
     for (TCSSProperty id : kPaddings) {
         const TCSSValue* v = OwnProp(id);
         if (v && !v->Inherit && v->M.Given() && (v->M.FValue != 0 || v->M.Calc)) {
-            GeneralProps |= GeneralBit(cgPadding);
+            FGeneralProps |= GeneralBit(cgPadding);
             if (v->M.FMUnit == muPercent)
-                RelativeProps |= GeneralBit(cgPadding);
+                FRelativeProps |= GeneralBit(cgPadding);
         }
     }
     for (TCSSProperty id : {cspBorderStyle, cspBorderTopStyle, cspBorderRightStyle, cspBorderBottomStyle, cspBorderLeftStyle}) {
         const TCSSValue* v = OwnProp(id);
         if (v && v->Slot() != lsNone && v->Slot() != kInheritValue)
-            GeneralProps |= GeneralBit(cgBorder);
+            FGeneralProps |= GeneralBit(cgBorder);
     }
     for (TCSSProperty id : {cspBorderRadius, cspBorderTopLeftradius, cspBorderTopRightRadius, cspBorderBottomLeftRadius,
              cspBorderBottomRightRadius})
-        if (PropertySet.Has(id))
-            GeneralProps |= GeneralBit(cgBorder);
+        if (FPropertySet.Has(id))
+            FGeneralProps |= GeneralBit(cgBorder);
     if (const TCSSValue* v = OwnProp(cspBackgroundColor)) {
         if (v->Inherit) {
             const TBaseElementStyle* parent = ParentStyle();
             if (parent && parent->BackgroundPresent())
-                GeneralProps |= GeneralBit(cgBackground);
+                FGeneralProps |= GeneralBit(cgBackground);
         } else if (v->Slot() != clNone && v->Slot() != clTransparent) {
-            GeneralProps |= GeneralBit(cgBackground);
+            FGeneralProps |= GeneralBit(cgBackground);
         }
     }
-    if (PropertySet.Has(cspBackgroundImage))
-        GeneralProps |= GeneralBit(cgBackground);
-    if (!(GeneralProps & GeneralBit(cgBorder))) {
+    if (FPropertySet.Has(cspBackgroundImage))
+        FGeneralProps |= GeneralBit(cgBackground);
+    if (!(FGeneralProps & GeneralBit(cgBorder))) {
         bool shorthand = false;
         for (TCSSProperty id : {cspBorder, cspBorderTop, cspBorderRight, cspBorderBottom, cspBorderLeft})
-            shorthand |= PropertySet.Has(id);
+            shorthand |= FPropertySet.Has(id);
         if (shorthand)
             for (TBoxSide side : {bsdTop, bsdRight, bsdBottom, bsdLeft})
                 if (MeasureToPx(BorderSideWidth(side)) != 0) {
-                    GeneralProps |= GeneralBit(cgBorder);
+                    FGeneralProps |= GeneralBit(cgBorder);
                     break;
                 }
     }

@@ -113,7 +113,7 @@ public:
     // ancestor (this node first) that has one.
     const TCSSValue* FindProp(TCSSProperty PropID, bool AInherited) const;
     const TCSSValue* OwnProp(TCSSProperty PropID) const;
-    bool HasProp(TCSSProperty PropID) const { return PropertySet.Has(PropID); }
+    bool HasProp(TCSSProperty PropID) const { return FPropertySet.Has(PropID); }
     void GetMeasureProp(TCSSProperty PropID, TMeasure& M, bool UseTransitions, bool AInherited, const float* Parent) const;
     bool GetColorProp(TCSSProperty PropID, uint32_t& Res, bool AInherit, bool ATransitions) const;
     bool GetNumberProp(TCSSProperty PropID, float& Res, bool AInherit, bool ATransitions) const;
@@ -254,16 +254,48 @@ public:
     TRect ScaleRect(const TRectF& R) const;
 
     TElementBackground& GetBackground();
-    bool BackgroundPresent() const { return GeneralProps & GeneralBit(cgBackground); }
-    THtFontStyles TextStyle() const { return CalculatedTextStyle; }
+    bool BackgroundPresent() const { return FGeneralProps & GeneralBit(cgBackground); }
+    THtFontStyles TextStyle() const { return FCalculatedTextStyle; }
     THtFontStyles FontStyle() const
     {
-        return CalculatedTextStyle & THtFontStyles(~(FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut)));
+        return FCalculatedTextStyle & THtFontStyles(~(FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut)));
     }
-    bool HasGeneral(TCSSGeneralProperty g) const { return GeneralProps & GeneralBit(g); }
+    bool HasGeneral(TCSSGeneralProperty g) const { return FGeneralProps & GeneralBit(g); }
 
     // The style of the parent node, none for a root.
     const TBaseElementStyle* ParentStyle() const;
+
+    // --- The node and the values computed eagerly ---
+    // The node this style belongs to (not owned).
+    TStyledHTMLNode* Element() const { return FElement; }
+    void SetElement(TStyledHTMLNode* AElement) { FElement = AElement; }
+    // The computed font size in pixels, set by the element after the cascade.
+    float IntFontSize() const { return FIntFontSize; }
+    void SetIntFontSize(float Value) { FIntFontSize = Value; }
+    // The cascade settles display: floats and out-of-flow boxes are blocks,
+    // hidden kinds of node have none.
+    void SetDisplay(TDisplayStyle Value) { fDisplay = Value; }
+    int32_t ZIndex() const { return FZIndex; }
+    uint8_t Clear() const { return FClear; } // 0 none, 1 left, 2 right, 3 both
+    float Zoom() const { return FZoom; }
+    TWhiteSpace WhiteSpace() const { return FWhiteSpace; }
+    TCSSWordBreak CalculatedWordBreak() const { return FCalculatedWordBreak; }
+    TCSSDirection CalculatedDirection() const { return FCalculatedDirection; }
+    // The effective opacity: this node's times its parent's.
+    float CalculatedOpacity() const { return FCalculatedOpacity; }
+    void SetCalculatedOpacity(float Value) { FCalculatedOpacity = Value; }
+    TCSSVisibility Visibility() const { return FVisibility; }
+    // The pseudo-classes that apply to the node now.
+    TCSSPseudo CurrentPC() const { return FCurrentPC; }
+    void SetCurrentPC(TCSSPseudo Value) { FCurrentPC = Value; }
+    // The properties with a winning declaration.
+    const TCSSproperties& PropertySet() const { return FPropertySet; }
+    TCSSGeneralProperties GeneralProps() const { return FGeneralProps; }
+    TCSSGeneralProperties RelativeProps() const { return FRelativeProps; }
+    // Whether some rule has been applied since the last ClearProps.
+    bool HasProps() const { return !FProps.empty(); }
+    // Forgets the winning declarations (the own style sheet they came from changed).
+    void ClearProps();
 
     // --- Transitions and key-frame animations (element_style_transitions.cpp) ---
     // The applier of `transition`: files the items of one declaration.
@@ -294,30 +326,29 @@ public:
     // The running-animation list this style's animations run in, if any.
     TRunningAnimations* RunningList() const { return FRunningList; }
 
-    TStyledHTMLNode* FElement = nullptr;
-    float IntFontSize = 16; // computed font size in pixels
-    std::unique_ptr<TElementBackground> FBackground;
-    std::vector<const TCSSValue*> FProps; // winners, heaviest first
-    std::vector<TCSSPropValueRec> FLastProps;
-    TCSSGeneralProperties GeneralProps = 0, RelativeProps = 0;
-    TDisplayStyle fDisplay = dsInline;
-    TElementPosition fPosition = epStatic;
-    int32_t ZIndex = 0;
-    uint8_t Clear = 0; // 0 none, 1 left, 2 right, 3 both
-    THtFontStyles CalculatedTextStyle = 0;
-    float Zoom = 1;
-    TWhiteSpace WhiteSpace = wsNormal;
-    TCSSWordBreak CalculatedWordBreak = wbNormal;
-    TCSSDirection CalculatedDirection = cdLTR;
-    float CalculatedOpacity = 1;
-    TCSSVisibility Visibility = cvVisible;
-    TCSSPseudo CurrentPC = 0;
-    TCSSproperties PropertySet;
-
 protected:
     // The winner of an enumerated property, own or inherited; Default when none.
     int32_t EnumValue(TCSSProperty PropID, bool AInherited, int32_t Default) const;
     TMeasure OwnMeasure(TCSSProperty PropID, const float* Parent) const;
+
+    // The values the appliers compute eagerly; style classes of layout
+    // reset and inherit them in their overrides.
+    TStyledHTMLNode* FElement = nullptr;
+    float FIntFontSize = 16;
+    TCSSGeneralProperties FGeneralProps = 0, FRelativeProps = 0;
+    TDisplayStyle fDisplay = dsInline;
+    TElementPosition fPosition = epStatic;
+    int32_t FZIndex = 0;
+    uint8_t FClear = 0;
+    THtFontStyles FCalculatedTextStyle = 0;
+    float FZoom = 1;
+    TWhiteSpace FWhiteSpace = wsNormal;
+    TCSSWordBreak FCalculatedWordBreak = wbNormal;
+    TCSSDirection FCalculatedDirection = cdLTR;
+    float FCalculatedOpacity = 1;
+    TCSSVisibility FVisibility = cvVisible;
+    TCSSPseudo FCurrentPC = 0;
+    TCSSproperties FPropertySet;
 
 private:
     friend class TRunningAnimations;
@@ -334,6 +365,9 @@ private:
     // Puts the running transform components into T's items.
     void ApplyTransformTransitions(TTransform& T) const;
 
+    std::unique_ptr<TElementBackground> FBackground;
+    std::vector<const TCSSValue*> FProps; // winners, heaviest first
+    std::vector<TCSSPropValueRec> FLastProps;
     bool FLastPropsSaved = false;
     std::unique_ptr<TFastStringList> FTransitions;
     std::shared_ptr<TCSSAnimation> FAnimation;

@@ -211,7 +211,7 @@ THAlign TBaseElementStyle::TextAlign() const
     auto align = THAlign(EnumValue(cspTextAlign, true, defaultAlign));
     if (align == thInherit)
         align = defaultAlign;
-    if (CalculatedDirection == cdRTL) {
+    if (FCalculatedDirection == cdRTL) {
         if (align == thStart)
             align = thRight;
         else if (align == thEnd)
@@ -355,7 +355,7 @@ float EdgePx(const TMeasure& m, const TBaseElementStyle& style)
     case muPt: return v * 96 / 72;
     case muCM: return v * 96 / 2.54f;
     case muPC: return v * 96 / 6;
-    case muEM: return v * style.IntFontSize;
+    case muEM: return v * style.IntFontSize();
     default:
         return MeasureToPx(m);
     }
@@ -393,14 +393,14 @@ TMeasure TBaseElementStyle::TextIndent() const
 TMeasure TBaseElementStyle::LetterSpacing() const
 {
     TMeasure m;
-    GetMeasureProp(cspLetterSpacing, m, true, true, &IntFontSize);
+    GetMeasureProp(cspLetterSpacing, m, true, true, &FIntFontSize);
     return m;
 }
 
 TMeasure TBaseElementStyle::WordSpacing() const
 {
     TMeasure m;
-    GetMeasureProp(cspWordSpacing, m, true, true, &IntFontSize);
+    GetMeasureProp(cspWordSpacing, m, true, true, &FIntFontSize);
     return m;
 }
 
@@ -449,18 +449,18 @@ TMeasure TBaseElementStyle::FontSize() const
         m.Calc = v->M.Calc;
         // em and percentages refer to the parent's size, rem to the root's.
         m.Style = m.FMUnit == muREM ? this : ref;
-        m.Parent = &ref->IntFontSize;
+        m.Parent = &ref->FIntFontSize;
         if (!v->Inherit && m.Given())
             return m;
     }
-    return MakeMeasure(ref->IntFontSize, muPX);
+    return MakeMeasure(ref->FIntFontSize, muPX);
 }
 
 TMeasure TBaseElementStyle::LineHeight() const
 {
     TMeasure result;
     result.Style = this;
-    result.Parent = &IntFontSize;
+    result.Parent = &FIntFontSize;
     bool quirks = FElement && FElement->QuirksMode();
     bool inlineElement = fDisplay == dsInline;
     bool found = false;

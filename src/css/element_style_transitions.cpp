@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "core/fast_string_list.h"
 #include "css/animated_values.h"
@@ -34,14 +35,6 @@ int32_t Milliseconds(const TCSSToken& t)
 int32_t TimingOf(const TCSSToken& t)
 {
     return t.CType == ctIdent ? TCSSTimingInfo.Find(t.Name) : -1;
-}
-
-UString LowerName(UStringView s)
-{
-    UString out(s);
-    for (char16_t& c : out)
-        c = LowerASCII(c);
-    return out;
 }
 
 // Keywords of the animation shorthand that are no animation name.
@@ -182,7 +175,7 @@ void TBaseElementStyle::ParseTransitions(TCSSTokenSequence& TS)
             } else if (int32_t tm = TimingOf(t); tm >= 0) {
                 timing = TCSSTiming(tm);
             } else if (t.CType == ctIdent) {
-                name = LowerName(t.Name);
+                name = AsciiLower(t.Name);
             }
         }
         if (time < 0)

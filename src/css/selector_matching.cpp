@@ -10,13 +10,13 @@ namespace {
 TCSSPseudo NodePseudo(const TStyledHTMLNode* N)
 {
     const TBaseElementStyle* style = N->Style();
-    return style ? style->CurrentPC : 0;
+    return style ? style->CurrentPC() : 0;
 }
 
 const TStyledHTMLNode* ParentElement(const TStyledHTMLNode* N)
 {
     const TStyledHTMLNode* p = N->StyledParent();
-    return p && IsSelectableElement(p) ? p : nullptr;
+    return p && p->IsElement() ? p : nullptr;
 }
 
 bool HasClasses(const TStyledHTMLNode* N, const TClassesArray& classes)
@@ -86,7 +86,9 @@ bool TestCondition(const TStyledHTMLNode* N, const TCSSCondition& c)
 
 bool TagMatches(const TCSSSelector* S, const TStyledHTMLNode* N)
 {
-    return S->Tag == N->Tag();
+    // Equal known names have equal ids; only other names need their text compared.
+    THtTagId id = S->Tag.TagId();
+    return id != THtTagId::Unknown ? id == N->TagId() : S->Tag == N->Tag();
 }
 
 bool IdMatches(const TCSSSelector* S, const TStyledHTMLNode* N)

@@ -1,5 +1,6 @@
 #include "css/styled_node.h"
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "core/string_hash.h"
 #include "css/css_style_sheet.h"
@@ -21,6 +22,18 @@ bool HasBlank(UStringView s)
 
 } // namespace
 
+THtmlPage ParseStyledPage(THtmlText Text)
+{
+    THtmlPage page = ParseHtmlPage(std::move(Text), TStyledHTMLNode::Class());
+    static_cast<TStyledHTMLNode*>(page.Root.get())->SetQuirksMode(page.QuirksMode());
+    return page;
+}
+
+THtmlPage ParseStyledBytes(std::string_view Bytes)
+{
+    return ParseStyledPage(DecodeHtmlBytes(Bytes));
+}
+
 void StyleSheetAddRef(TCSSStyleSheet* Sheet)
 {
     if (Sheet)
@@ -40,6 +53,28 @@ TStyledHTMLNode::~TStyledHTMLNode()
     StyleSheetRelease(FSelfStyleSheet);
 }
 
+void TStyledHTMLNode::SetBefore(std::unique_ptr<TStyledHTMLNode> ABefore)
+{
+    FBefore = std::move(ABefore);
+    if (FBefore)
+        FBefore->SetParent(this);
+}
+
+void TStyledHTMLNode::SetAfter(std::unique_ptr<TStyledHTMLNode> AAfter)
+{
+    FAfter = std::move(AAfter);
+    if (FAfter)
+        FAfter->SetParent(this);
+}
+
+bool TStyledHTMLNode::QuirksMode() const
+{
+    const TStyledHTMLNode* root = this;
+    while (root->FParent)
+        root = root->StyledParent();
+    return root->FQuirksMode;
+}
+
 THtNodeClass TStyledHTMLNode::NodeClass() const
 {
     return Class();
@@ -54,7 +89,7 @@ TBaseElementStyle* TStyledHTMLNode::EnsureStyle()
 {
     if (!FStyle) {
         FStyle = CreateStyle();
-        FStyle->FElement = this;
+        FStyle->SetElement(this);
     }
     return FStyle.get();
 }
@@ -74,10 +109,7 @@ void TStyledHTMLNode::UpdateClassHashes()
         return;
     auto add = [this](UStringView name) {
         TCSSClassRec rec;
-        rec.s.assign(name);
-        for (char16_t& c : rec.s)
-            if (c >= u'A' && c <= u'Z')
-                c = char16_t(c + 32);
+        rec.s = AsciiLower(name);
         rec.hash = HashStringRS(rec.s);
         FClassHashes.push_back(std::move(rec));
     };
@@ -174,7 +206,7 @@ TStyledHTMLNode* TStyledHTMLNode::PreviousElementSibling() const
 
 void TStyledHTMLNode::UpdateChildPositions()
 {
-    THtNodeList* children = FNodes;
+    THtNodeList* children = FNodes.get();
     if (!children)
         return;
     struct TTagCount {
@@ -229,7 +261,7 @@ void TStyledHTMLNode::UpdateChildPositions()
 
 // --- Parsing ---
 
-THtmlNode* TStyledHTMLNode::FindImpliedClose(UStringView ATag, THtmlNode* ARoot)
+THtmlNode* TStyledHTMLNode::FindImpliedClose(const THtName& ATag, THtmlNode* ARoot)
 {
     return HtmlImpliedClose(this, ATag, ARoot);
 }

@@ -20,11 +20,17 @@
 #include "css/element_flags.h"
 #include "css/element_style.h"
 #include "markup/html_node.h"
+#include "markup/html_page.h"
 
 namespace qb {
 
 class TCSSStyleSheet;
 class TCSSSection;
+
+// Parses a page into styled nodes, its root set to the quirks mode that the
+// page's document type asks for (THtmlPage::QuirksMode).
+THtmlPage ParseStyledPage(THtmlText Text);
+THtmlPage ParseStyledBytes(std::string_view Bytes);
 
 // A query by selector: the first rule of "query{}"; a query that reads as
 // no selector matches nothing.
@@ -69,7 +75,9 @@ public:
     TBaseElementStyle* Style() const { return FStyle.get(); }
     // The style, made on first use.
     TBaseElementStyle* EnsureStyle();
-    bool IsElement() const { return TagType == htIdent; }
+    // An element as the cascade and selectors see it: a tagged node, or a
+    // root with a tag (a page without html and body is rooted in "body").
+    bool IsElement() const { return TagType == htIdent || (!FParent && !FTag.empty()); }
 
     // --- Classes ---
     const TClassesArray& ClassHashes() const { return FClassHashes; }
@@ -89,7 +97,7 @@ public:
     TCSSPseudo StructuralPseudo() const { return FStructural; }
 
     // --- Parsing: the repair rules of HTML trees ---
-    THtmlNode* FindImpliedClose(UStringView ATag, THtmlNode* ARoot) override;
+    THtmlNode* FindImpliedClose(const THtName& ATag, THtmlNode* ARoot) override;
     void AfterInternalParse() override;
 
     // --- Attributes and the own style sheet ---
@@ -187,7 +195,13 @@ public:
     virtual const float* RootWidthRef() const { return &InnerWidth; }
     virtual const float* RootHeightRef() const { return &InnerHeight; }
     virtual float DeviceScale() const { return 1; }
-    virtual bool QuirksMode() const { return false; }
+    // Quirks mode, a setting of the whole tree kept by its root: a tree
+    // without a document is in standards mode until SetQuirksMode on its root
+    // (ParseStyledPage sets it from the page's document type); the layout
+    // element answers from its document.
+    virtual bool QuirksMode() const;
+    // Sets the quirks mode of the tree this node is the root of.
+    void SetQuirksMode(bool Value) { FQuirksMode = Value; }
     virtual UString DefaultFontFamily() const { return u"Arial"; }
     virtual THAlign DefaultTextAlign() const { return thStart; }
     virtual uint32_t DefaultBorderColor() const { return 0xFF808080; }
@@ -215,8 +229,16 @@ public:
     TElementFlags Flags = 0;
     uint32_t SizeFlags = 0;
     int32_t StartPage = 0;
-    TStyledHTMLNode* Before = nullptr; // pseudo-elements, owned by the laid-out element
-    TStyledHTMLNode* After = nullptr;
+
+    // --- Generated content ---
+    // The ::before and ::after pseudo-elements. The node owns them: the
+    // layout element makes them (as elements of its own class) and hands
+    // them over here, and they are freed with the node or when replaced.
+    // They are not among the children; their parent is this node.
+    TStyledHTMLNode* Before() const { return FBefore.get(); }
+    TStyledHTMLNode* After() const { return FAfter.get(); }
+    void SetBefore(std::unique_ptr<TStyledHTMLNode> ABefore);
+    void SetAfter(std::unique_ptr<TStyledHTMLNode> AAfter);
 
 protected:
     virtual std::unique_ptr<TBaseElementStyle> CreateStyle();
@@ -226,6 +248,8 @@ protected:
     void SelfStyleEdited(bool UpdateStyleAttr);
 
     std::unique_ptr<TBaseElementStyle> FStyle;
+    std::unique_ptr<TStyledHTMLNode> FBefore;
+    std::unique_ptr<TStyledHTMLNode> FAfter;
     UString FVirtualSelfStyle;
     TClassesArray FClassHashes;
     TCSSStyleSheet* FSelfStyleSheet = nullptr; // one reference held
@@ -233,6 +257,7 @@ protected:
     TStyledHTMLNode* FPrevElement = nullptr;
     int32_t FElementIndex = 0;
     TCSSPseudo FStructural = 0;
+    bool FQuirksMode = false; // read on the root only
 };
 
 } // namespace qb

@@ -63,10 +63,10 @@ void TStyledHTMLNode::ParseAttribute(UStringView Param, UStringView Value)
 {
     if (Param.empty())
         return;
-    const THtName& tag = Tag();
+    bool body = TagId() == THtTagId::Body;
     switch (Param[0]) {
     case u'a':
-        if (Param == u"align" && !Value.empty() && tag != u"table")
+        if (Param == u"align" && !Value.empty() && TagId() != THtTagId::Table)
             AddVirtualCSS2(u"text-align", Value[0] == u'c' || Value[0] == u'C' ? UStringView(u"xcenter") : Value);
         return;
     case u'b':
@@ -74,7 +74,7 @@ void TStyledHTMLNode::ParseAttribute(UStringView Param, UStringView Value)
             AddVirtualCSS2(u"background-image", u"url(\"" + UString(Value) + u"\")");
         else if (Param == u"bgcolor" && !Value.empty())
             AddVirtualCSS2(u"background-color", Value);
-        else if (Param == u"bottommargin" && tag == u"body")
+        else if (Param == u"bottommargin" && body)
             AddVirtualCSS2(u"margin-bottom", UString(Value) + u"px");
         return;
     case u'c':
@@ -107,11 +107,11 @@ void TStyledHTMLNode::ParseAttribute(UStringView Param, UStringView Value)
             SetContent(UString(Value));
         return;
     case u'l':
-        if (Param == u"leftmargin" && tag == u"body")
+        if (Param == u"leftmargin" && body)
             AddVirtualCSS2(u"margin-left", UString(Value) + u"px");
         return;
     case u'm':
-        if (tag != u"body")
+        if (!body)
             return;
         if (Param == u"marginwidth") {
             AddVirtualCSS2(u"margin-left", UString(Value) + u"px");
@@ -126,11 +126,11 @@ void TStyledHTMLNode::ParseAttribute(UStringView Param, UStringView Value)
             AddVirtualCSS2(u"white-space", u"nowrap");
         return;
     case u'r':
-        if (Param == u"rightmargin" && tag == u"body")
+        if (Param == u"rightmargin" && body)
             AddVirtualCSS2(u"margin-right", UString(Value) + u"px");
         return;
     case u's':
-        if (Param == u"size" && tag == u"font") {
+        if (Param == u"size" && TagId() == THtTagId::Font) {
             int32_t size = FontSizeAttribute(Value);
             if (size >= 2)
                 AddVirtualCSS2(u"font-size", SizeText(size) + u"px");
@@ -140,9 +140,9 @@ void TStyledHTMLNode::ParseAttribute(UStringView Param, UStringView Value)
         }
         return;
     case u't':
-        if (Param == u"text" && tag == u"body")
+        if (Param == u"text" && body)
             AddVirtualCSS2(u"color", Value);
-        else if (Param == u"topmargin" && tag == u"body")
+        else if (Param == u"topmargin" && body)
             AddVirtualCSS2(u"margin-top", UString(Value) + u"px");
         return;
     case u'v':
@@ -269,10 +269,8 @@ void TStyledHTMLNode::SelfStyleEdited(bool UpdateStyleAttr)
     if (UpdateStyleAttr)
         THtmlNode::SetAttribute(u"style", FSelfStyleSheet->AsInlineString());
     StyleChanged(true);
-    if (FStyle) {
-        FStyle->PropertySet.Clear();
-        FStyle->FProps.clear();
-    }
+    if (FStyle)
+        FStyle->ClearProps();
 }
 
 void TStyledHTMLNode::ClearCSS(UStringView PropName, bool UpdateStyleAttr)

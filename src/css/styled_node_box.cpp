@@ -37,10 +37,10 @@ void TStyledHTMLNode::BindStyle()
 {
     TBaseElementStyle* style = EnsureStyle();
     TMeasure size = style->FontSize();
-    if (style->Zoom == 0)
-        style->IntFontSize = 1;
+    if (style->Zoom() == 0)
+        style->SetIntFontSize(1);
     else
-        style->IntFontSize = MeasureToPx(size) / style->Zoom;
+        style->SetIntFontSize(MeasureToPx(size) / style->Zoom());
 }
 
 void TStyledHTMLNode::ResetStyle()
@@ -58,13 +58,13 @@ void TStyledHTMLNode::ComputeBoxEdges()
     BorderTop = BorderRight = BorderBottom = BorderLeft = 0;
     if (!s)
         return;
-    TDisplayStyle display = s->fDisplay;
-    if (s->HasGeneral(cgMargin) && !(s->RelativeProps & GeneralBit(cgMargin)) && display != dsTableRow
+    TDisplayStyle display = s->Display();
+    if (s->HasGeneral(cgMargin) && !(s->RelativeProps() & GeneralBit(cgMargin)) && display != dsTableRow
         && display != dsTableRowGroup && display != dsTableCell) {
         MarginLeft = s->MarginPx(bsdLeft);
         MarginRight = s->MarginPx(bsdRight);
     }
-    if (s->HasGeneral(cgPadding) && !(s->RelativeProps & GeneralBit(cgPadding))) {
+    if (s->HasGeneral(cgPadding) && !(s->RelativeProps() & GeneralBit(cgPadding))) {
         PaddingTop = s->PaddingPx(bsdTop);
         PaddingRight = s->PaddingPx(bsdRight);
         PaddingBottom = s->PaddingPx(bsdBottom);
@@ -89,7 +89,7 @@ void TStyledHTMLNode::ComputeBoxEdges()
 void TStyledHTMLNode::UpdateRelativeEdges()
 {
     const TBaseElementStyle* s = FStyle.get();
-    if (!s || !(s->RelativeProps & GeneralBit(cgPadding)))
+    if (!s || !(s->RelativeProps() & GeneralBit(cgPadding)))
         return;
     PaddingTop = s->PaddingPx(bsdTop);
     PaddingRight = s->PaddingPx(bsdRight);
@@ -106,7 +106,7 @@ TStyledHTMLNode* TStyledHTMLNode::FindContainer()
     TStyledHTMLNode* container = StyledParent();
     while (container) {
         const TBaseElementStyle* s = container->Style();
-        if (!(s && s->fDisplay == dsInline && s->Float() == fNone))
+        if (!(s && s->Display() == dsInline && s->Float() == fNone))
             break;
         container = container->StyledParent();
     }
@@ -135,7 +135,7 @@ TStyledHTMLNode* TStyledHTMLNode::BlockContainer() const
 TStyledHTMLNode* TStyledHTMLNode::NearestBlockParent() const
 {
     for (TStyledHTMLNode* p = StyledParent(); p; p = p->StyledParent())
-        if (!p->Style() || p->Style()->fDisplay != dsInline)
+        if (!p->Style() || p->Style()->Display() != dsInline)
             return p;
     return nullptr;
 }
@@ -146,7 +146,7 @@ TStyledHTMLNode* TStyledHTMLNode::AbsoluteContainer() const
     TStyledHTMLNode* last = const_cast<TStyledHTMLNode*>(this);
     for (; p; p = p->StyledParent()) {
         const TBaseElementStyle* s = p->Style();
-        if (s && (IsPositioned(s->fPosition) || s->Float() != fNone))
+        if (s && (IsPositioned(s->Position()) || s->Float() != fNone))
             return p;
         last = p;
     }
@@ -157,7 +157,7 @@ TStyledHTMLNode* TStyledHTMLNode::RootElement() const
 {
     const TStyledHTMLNode* node = this;
     for (;;) {
-        if (node->Tag() == u"html" || !node->FParent)
+        if (node->TagId() == THtTagId::Html || !node->FParent)
             return const_cast<TStyledHTMLNode*>(node);
         node = node->StyledParent();
     }
@@ -167,7 +167,7 @@ bool TStyledHTMLNode::IsBlock() const
 {
     if (IsText() || !FStyle)
         return false;
-    switch (FStyle->fDisplay) {
+    switch (FStyle->Display()) {
     case dsBlock:
     case dsTable:
     case dsTableRow:
@@ -184,7 +184,7 @@ bool TStyledHTMLNode::IsBlockOrInlineBlock() const
 {
     if (IsText() || !FStyle)
         return false;
-    TDisplayStyle d = FStyle->fDisplay;
+    TDisplayStyle d = FStyle->Display();
     return d != dsInline && d != dsNone && d != dsInlineFlex;
 }
 
@@ -192,11 +192,11 @@ bool TStyledHTMLNode::IsBlockContainer() const
 {
     if (IsText())
         return false;
-    if (IsRoot() || Tag() == u"body")
+    if (IsRoot() || TagId() == THtTagId::Body)
         return true;
     if (!FStyle)
         return false;
-    switch (FStyle->fDisplay) {
+    switch (FStyle->Display()) {
     case dsInlineBlock:
     case dsTable:
     case dsTableRow:
@@ -208,7 +208,7 @@ bool TStyledHTMLNode::IsBlockContainer() const
     default:
         break;
     }
-    return IsOutOfFlowPosition(FStyle->fPosition) || FStyle->Float() != fNone || FStyle->OverflowX() != eoVisible
+    return IsOutOfFlowPosition(FStyle->Position()) || FStyle->Float() != fNone || FStyle->OverflowX() != eoVisible
         || FStyle->OverflowY() != eoVisible;
 }
 
@@ -220,14 +220,14 @@ bool TStyledHTMLNode::IsAbsoluteContainer() const
         return true;
     if (!FStyle)
         return false;
-    return IsPositioned(FStyle->fPosition) || FStyle->Float() != fNone || FStyle->HasTransform();
+    return IsPositioned(FStyle->Position()) || FStyle->Float() != fNone || FStyle->HasTransform();
 }
 
 bool TStyledHTMLNode::OutofFlow() const
 {
     if (!FStyle)
         return false;
-    return IsOutOfFlowPosition(FStyle->fPosition) || FStyle->Float() != fNone;
+    return IsOutOfFlowPosition(FStyle->Position()) || FStyle->Float() != fNone;
 }
 
 bool TStyledHTMLNode::RelativeWidth() const
@@ -240,7 +240,7 @@ bool TStyledHTMLNode::RelativeWidth() const
             return false;
         return Container && Container != this ? Container->RelativeWidth() : false;
     }
-    TDisplayStyle d = FStyle->fDisplay;
+    TDisplayStyle d = FStyle->Display();
     if (OutofFlow() || d == dsInlineBlock || d == dsInlineFlex || d == dsInlineTable)
         return true;
     return Container && Container != this ? Container->RelativeWidth() : false;
@@ -267,7 +267,7 @@ void TStyledHTMLNode::CalcRects()
     const TBaseElementStyle* s = FStyle.get();
     if (!s)
         return;
-    if (s->HasGeneral(cgMargin) && s->fDisplay != dsTableCell) {
+    if (s->HasGeneral(cgMargin) && s->Display() != dsTableCell) {
         InnerWidth -= MarginLeft + MarginRight;
         InnerHeight -= MarginTop + MarginBottom;
     }
@@ -335,7 +335,7 @@ float TStyledHTMLNode::OuterDeltaX() const
 
 float TStyledHTMLNode::OuterDeltaY() const
 {
-    if (HasFlag(efText) || !FStyle || FStyle->fDisplay == dsInline)
+    if (HasFlag(efText) || !FStyle || FStyle->Display() == dsInline)
         return 0;
     float m = FStyle->HasGeneral(cgMargin) ? float(RoundEven(MarginTop + MarginBottom)) : 0;
     float b = FStyle->HasGeneral(cgBorder) ? float(RoundEven(BorderTop + BorderBottom)) : 0;
@@ -399,7 +399,7 @@ int32_t TStyledHTMLNode::ColumnCount() const
 
 float TStyledHTMLNode::RTLInc(float X, float Value) const
 {
-    return FStyle && FStyle->CalculatedDirection == cdRTL ? X - Value : X + Value;
+    return FStyle && FStyle->CalculatedDirection() == cdRTL ? X - Value : X + Value;
 }
 
 uint32_t TStyledHTMLNode::BackgroundColor() const
@@ -410,7 +410,7 @@ uint32_t TStyledHTMLNode::BackgroundColor() const
             continue;
         if (s->BackgroundPresent())
             return s->BackgroundColor();
-        if (s->fDisplay != dsInline)
+        if (s->Display() != dsInline)
             return 0;
     }
     return 0;
@@ -470,7 +470,7 @@ void TStyledHTMLNode::SetFlag(TElementFlag Flag, bool Value, TStyledHTMLNode* St
             continue;
         for (int32_t i = 0; i < n->Count(); ++i)
             stack.push_back(static_cast<TStyledHTMLNode*>(n->ChildNodes(i)));
-        for (TStyledHTMLNode* pseudo : {n->Before, n->After})
+        for (TStyledHTMLNode* pseudo : {n->Before(), n->After()})
             if (pseudo)
                 stack.push_back(pseudo);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "css/css_parser.h"
 #include "css/selector_matching.h"
 #include "css/styled_node.h"
@@ -72,8 +73,7 @@ UString TStyledHTMLNode::FormatCounter(TListStyleType ListStyle, int32_t N)
                 n -= r.Value;
             }
         if (ListStyle == lstLowerRoman)
-            for (char16_t& c : out)
-                c = char16_t(c + 32);
+            AsciiLowerInPlace(out);
         return out;
     }
     default:
@@ -86,12 +86,12 @@ void TStyledHTMLNode::AdjustInnerText(UString& Text, size_t Start)
     THtmlNode::AdjustInnerText(Text, Start);
     if (Start > Text.size())
         return;
-    if (FStyle && FStyle->fDisplay == dsNone) {
+    if (FStyle && FStyle->Display() == dsNone) {
         Text.erase(Start);
         return;
     }
     TStyledHTMLNode* list = StyledParent();
-    if (Tag() != u"li" || !list || !list->Style() || Text.size() < Start + 2)
+    if (TagId() != THtTagId::Li || !list || !list->Style() || Text.size() < Start + 2)
         return;
     TListStyleType type = list->Style()->ListStyleType();
     if (type == lstNone)

@@ -1,5 +1,6 @@
 #include "graphics/canvas_kind.h"
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "graphics/brush.h"
 #include "graphics/canvas_objects.h"
@@ -24,14 +25,6 @@ const THtCanvasKind*& DefaultKindSlot()
 }
 
 } // namespace
-
-UString LowerAscii(UStringView s)
-{
-    UString lower(s);
-    for (char16_t& c : lower)
-        c = LowerASCII(c);
-    return lower;
-}
 
 THtCanvasKind::THtCanvasKind() = default;
 THtCanvasKind::~THtCanvasKind() = default;
@@ -104,9 +97,9 @@ bool THtCanvasKind::HasFont(UStringView FontName) const
         std::vector<UString> fonts;
         GetFonts(fonts);
         for (const UString& name : fonts)
-            FFontNameSet->insert(LowerAscii(name));
+            FFontNameSet->insert(AsciiLower(name));
     }
-    return FFontNameSet->contains(LowerAscii(FontName));
+    return FFontNameSet->contains(AsciiLower(FontName));
 }
 
 void THtCanvasKind::SplitString(UStringView s, THtTextRuns& Runs, THtTextRunClass RunClass) const
@@ -125,7 +118,7 @@ void THtCanvasKind::DecodeFontFamily(UString& Family)
         {u"fantasy", u"Harrington"},
         {u"times", u"Times New Roman"},
     };
-    UString lower = LowerAscii(Family);
+    UString lower = AsciiLower(Family);
     for (const auto& [name, family] : generic)
         if (lower == name) {
             Family = UString(family);

@@ -116,9 +116,6 @@ private:
     mutable std::unique_ptr<std::unordered_set<UString>> FFontNameSet;
 };
 
-// The text with A to Z lowered, as family names are compared.
-UString LowerAscii(UStringView s);
-
 // The kind a document uses when it is given none; none until a backend is
 // registered as the default.
 const THtCanvasKind* DefaultCanvasKind();

@@ -1,5 +1,7 @@
 #include "graphics/gif_extensions.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -16,6 +18,16 @@ std::mutex& RegistryLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// Removes the latest entry equal to entry; the registries answer from the end.
+template<typename Entry>
+void RemoveLatest(std::vector<Entry>& registry, const Entry& entry)
+{
+    std::lock_guard guard(RegistryLock());
+    auto last = std::find(registry.rbegin(), registry.rend(), entry);
+    if (last != registry.rend())
+        registry.erase(std::next(last).base());
 }
 
 std::vector<std::pair<uint8_t, const TGIFExtensionClass*>>& ExtensionRegistry()
@@ -137,6 +149,11 @@ void TGIFExtension::RegisterExtension(uint8_t ALabel, const TGIFExtensionClass* 
 {
     std::lock_guard guard(RegistryLock());
     ExtensionRegistry().emplace_back(ALabel, AClass);
+}
+
+void TGIFExtension::UnregisterExtension(uint8_t ALabel, const TGIFExtensionClass* AClass)
+{
+    RemoveLatest(ExtensionRegistry(), std::pair(ALabel, AClass));
 }
 
 const TGIFExtensionClass* TGIFExtension::FindExtension(TGifStream& Stream)
@@ -261,6 +278,11 @@ void TGIFApplicationExtension::RegisterExtension(const TKey& AIdent, const TGIFE
 {
     std::lock_guard guard(RegistryLock());
     ApplicationRegistry().emplace_back(AIdent, AClass);
+}
+
+void TGIFApplicationExtension::UnregisterExtension(const TKey& AIdent, const TGIFExtensionClass* AClass)
+{
+    RemoveLatest(ApplicationRegistry(), std::pair(AIdent, AClass));
 }
 
 std::string TGIFApplicationExtension::Identifier() const

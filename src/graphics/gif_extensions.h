@@ -44,7 +44,10 @@ public:
     // Checks the introducer and the label, then reads the body.
     void LoadFromStream(TGifStream& Stream) override;
 
+    // The latest class registered for a label reads it.
     static void RegisterExtension(uint8_t ALabel, const TGIFExtensionClass* AClass);
+    // Takes back the latest registration of AClass for ALabel: the one before answers again.
+    static void UnregisterExtension(uint8_t ALabel, const TGIFExtensionClass* AClass);
     // With the stream just after "!": the class for the label that follows,
     // refined by its FindSubExtension; the stream is left where it was.
     static const TGIFExtensionClass* FindExtension(TGifStream& Stream);
@@ -144,6 +147,7 @@ public:
     // Identifier and authentication code, 11 bytes together.
     using TKey = std::array<uint8_t, 11>;
     static void RegisterExtension(const TKey& AIdent, const TGIFExtensionClass* AClass);
+    static void UnregisterExtension(const TKey& AIdent, const TGIFExtensionClass* AClass);
 
     std::string Identifier() const;
     std::string Authentication() const;

@@ -125,6 +125,7 @@ private:
 
     void Reset()
     {
+        // A minimum code size of 12 is refused on purpose: its codes would need 13 bits, past GIF's largest.
         if (FClearCode >= kTableSize)
             throw EAssertionFailed("LZW ClearCode too large");
         std::fill(std::begin(FPrefix), std::end(FPrefix), 0);

@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "core/ascii_text.h"
 #include "markup/html_escape.h"
 #include "markup/markup_errors.h"
 
 namespace qb {
 
 namespace {
-
-char16_t Fold(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
 
 const UString& EmptyString()
 {
@@ -41,8 +37,8 @@ int THtAttributes::CompareNames(UStringView a, UStringView b) const
     char16_t ca = a.empty() ? 0 : a[0];
     char16_t cb = b.empty() ? 0 : b[0];
     if (!CaseSensitive) {
-        ca = Fold(ca);
-        cb = Fold(cb);
+        ca = LowerASCII(ca);
+        cb = LowerASCII(cb);
     }
     if (ca != cb)
         return ca < cb ? -1 : 1;
@@ -50,8 +46,8 @@ int THtAttributes::CompareNames(UStringView a, UStringView b) const
     for (size_t i = 1; i < n; ++i) {
         char16_t x = a[i], y = b[i];
         if (!CaseSensitive) {
-            x = Fold(x);
-            y = Fold(y);
+            x = LowerASCII(x);
+            y = LowerASCII(y);
         }
         if (x != y)
             return x < y ? -1 : 1;
@@ -88,7 +84,7 @@ int32_t THtAttributes::Indexof(UStringView AttrName) const
 
 THtName THtAttributes::StoredName(UStringView Name) const
 {
-    if (CaseSensitive || !HasAsciiUpper(Name.data(), Name.size()))
+    if (CaseSensitive || !HasAsciiUpper(Name))
         return THtName::Attribute(Name);
     return THtName::Attribute(AsciiLower(Name));
 }

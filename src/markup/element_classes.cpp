@@ -31,7 +31,7 @@ THtNodeClass TElementClasses::GetElementClass(UStringView Tag)
         return CachedClass;
     THtNodeClass result;
     TObject* found;
-    bool hit = HasAsciiUpper(Tag.data(), Tag.size()) ? Find(AsciiLower(Tag), found) : Find(Tag, found);
+    bool hit = HasAsciiUpper(Tag) ? Find(AsciiLower(Tag), found) : Find(Tag, found);
     if (hit)
         result = static_cast<THtElementClassContainer*>(found)->ElementClass;
     else

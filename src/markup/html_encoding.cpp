@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/ansi_codepage.h"
+#include "core/ascii_text.h"
 #include "core/exception.h"
 
 namespace qb {
@@ -76,7 +77,7 @@ uint32_t CharsettoCodepage(UStringView ACharset)
 {
     std::string s;
     for (char16_t c : ACharset)
-        s.push_back(c < 0x80 ? char(c >= 'A' && c <= 'Z' ? c + 32 : c) : '?');
+        s.push_back(c < 0x80 ? LowerASCII(char(c)) : '?');
     if (s.find("iso-8859-1") != std::string::npos)
         return 1252;
     if (s.find("iso-8859-2") != std::string::npos)
@@ -113,11 +114,12 @@ THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
         return heUTF8;
     if (head.substr(0, 2) == "\xFF\xFE")
         return heUTF16;
+    // On purpose anywhere in the head, not only at the start: UTF-16 text without a mark shows "\0<" at every tag.
     if (head.find(std::string_view("\0<", 2)) != std::string_view::npos)
         return heUTF16;
     if (IsUTF8Text(head, cut))
         return heUTF8;
-    auto lowerAt = [&](size_t i) { return char(head[i] >= 'A' && head[i] <= 'Z' ? head[i] + 32 : head[i]); };
+    auto lowerAt = [&](size_t i) { return LowerASCII(head[i]); };
     size_t at = std::string_view::npos;
     for (size_t i = 0; i + 7 <= head.size(); ++i) {
         size_t k = 0;

@@ -20,17 +20,19 @@ THtNodeClass THtmlNode::NodeClass() const
     return Class();
 }
 
-bool THtmlNode::IsVoidTag(UStringView ATag)
+bool THtmlNode::IsVoidTag(THtTagId ATag)
 {
-    switch (ATag.size()) {
-    case 2:
-        return ATag == u"br" || ATag == u"hr";
-    case 3:
-        return ATag == u"img" || ATag == u"col" || ATag == u"wbr";
-    case 4:
-        return ATag == u"link" || ATag == u"meta";
-    case 5:
-        return ATag == u"frame" || ATag == u"input";
+    switch (ATag) {
+    case THtTagId::Br:
+    case THtTagId::Hr:
+    case THtTagId::Img:
+    case THtTagId::Col:
+    case THtTagId::Wbr:
+    case THtTagId::Link:
+    case THtTagId::Meta:
+    case THtTagId::Frame:
+    case THtTagId::Input:
+        return true;
     default:
         return false;
     }
@@ -69,7 +71,7 @@ bool THtmlNode::HasClass(UStringView)
     return false;
 }
 
-THtmlNode* THtmlNode::FindImpliedClose(UStringView, THtmlNode*)
+THtmlNode* THtmlNode::FindImpliedClose(const THtName&, THtmlNode*)
 {
     return nullptr;
 }
@@ -122,8 +124,8 @@ void THtmlNode::SetInnerHTML(UStringView s)
     div->SetTag(u"div");
     div->TagType = htIdent;
     THtmlParser HP{UString(s), false};
-    HP.Root = div;
-    HP.GlobalRoot = static_cast<THtmlNode*>(Root());
+    HP.SetRoot(div);
+    HP.SetGlobalRoot(static_cast<THtmlNode*>(Root()));
     div->InternalParse(HP);
     div->MoveChildrentoParent(false);
     DeleteChild(div);
@@ -132,17 +134,17 @@ void THtmlNode::SetInnerHTML(UStringView s)
 void THtmlNode::SetOuterHTML(UStringView s)
 {
     ClearChildren();
-    TakeAttributes(nullptr);
+    TakeAttributes({});
     THtmlParser HP{UString(s), false};
-    HP.Root = this;
-    HP.GlobalRoot = static_cast<THtmlNode*>(Root());
+    HP.SetRoot(this);
+    HP.SetGlobalRoot(static_cast<THtmlNode*>(Root()));
     if (!HP.NextItem())
         return;
     // A document type and the white space after it are not the element.
-    while (HP.TagType == htCustom) {
+    while (HP.TagType() == htCustom) {
         if (!HP.NextItem())
             return;
-        if ((HP.TagType == htSpace || HP.TagType == htString) && HP.IsWhiteSpaceItem() && !HP.NextItem())
+        if ((HP.TagType() == htSpace || HP.TagType() == htString) && HP.IsWhiteSpaceItem() && !HP.NextItem())
             return;
     }
     InternalParse(HP);
@@ -152,13 +154,13 @@ void THtmlNode::Parse(UStringView HTML)
 {
     ClearChildren();
     THtmlParser HP{UString(HTML), false};
-    HP.Root = this;
-    HP.GlobalRoot = static_cast<THtmlNode*>(Root());
+    HP.SetRoot(this);
+    HP.SetGlobalRoot(static_cast<THtmlNode*>(Root()));
     InternalParse(HP);
     if (!Parent()) {
         for (int32_t i = 0; i < Count(); ++i) {
-            const THtName& tag = ChildNodes(i)->Tag();
-            if (tag == u"body" || tag == u"html")
+            THtTagId tag = ChildNodes(i)->TagId();
+            if (tag == THtTagId::Body || tag == THtTagId::Html)
                 return;
         }
         SetTag(u"body");
@@ -179,8 +181,8 @@ THtmlNode* THtmlNode::AddHTML(UStringView HTML)
 
 void THtmlNode::ParseAttributes(THtmlParser& HP)
 {
-    if (THtAttributes* attributes = HP.ExtractAttributes())
-        TakeAttributes(attributes);
+    if (std::unique_ptr<THtAttributes> attributes = HP.ExtractAttributes())
+        TakeAttributes(std::move(attributes));
 }
 
 void THtmlNode::ParseAttributes(UStringView s)
@@ -255,7 +257,7 @@ void THtmlNode::EnumerateElements()
         UString text(number.begin(), number.end());
         node->SetAttribute(u"_id", text);
         const THtName& tag = node->Tag();
-        if (tag.size() == 10 && AsciiLower(tag.View()) == u"datapacket" && !node->HasAttribute(u"id"))
+        if (AsciiSameText(tag, u"datapacket") && !node->HasAttribute(u"id"))
             node->SetAttribute(u"id", text);
     }
 }

@@ -59,7 +59,7 @@ public:
     virtual void SetStyleClass(UStringView Value);
     // The open node that a start tag ATag received by this node implicitly
     // closes, or none; Root bounds the search. None here.
-    virtual THtmlNode* FindImpliedClose(UStringView ATag, THtmlNode* ARoot);
+    virtual THtmlNode* FindImpliedClose(const THtName& ATag, THtmlNode* ARoot);
     virtual void SetSelfStyle(UStringView Value);
     virtual UString GetInnerText();
     virtual void SetInnerText(UStringView Value);
@@ -108,7 +108,9 @@ public:
     virtual void AfterInternalParse();
 
     // The tags written without end tag.
-    static bool IsVoidTag(UStringView ATag);
+    static bool IsVoidTag(THtTagId ATag);
+    static bool IsVoidTag(UStringView ATag) { return IsVoidTag(TagIdOf(ATag)); }
+    static bool IsVoidTag(const THtName& ATag) { return IsVoidTag(ATag.TagId()); }
 };
 
 } // namespace qb

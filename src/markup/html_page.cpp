@@ -11,29 +11,37 @@ THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
     THtNode* root = (RootClass ? RootClass : THtRepairNode::Class())();
     page.Root.reset(static_cast<THtmlNode*>(root));
     THtmlParser HP(std::move(Text));
-    HP.Root = page.Root.get();
-    HP.GlobalRoot = page.Root.get();
+    HP.SetRoot(page.Root.get());
+    HP.SetGlobalRoot(page.Root.get());
     if (HP.NextItem()) {
-        while (HP.TagType == htCustom) {
+        while (HP.TagType() == htCustom) {
             page.Declarations.emplace_back(HP.Value());
             if (!HP.NextItem())
                 break;
             if (HP.IsWhiteSpaceItem() && !HP.NextItem())
                 break;
         }
-        if (HP.TagType != htCustom) {
-            HP.RepeatCurrent = true;
+        if (HP.TagType() != htCustom) {
+            HP.SetRepeatCurrent(true);
             page.Root->InternalParse(HP);
         }
     }
     bool hasDocumentElement = false;
     for (int32_t i = 0; i < page.Root->Count(); ++i) {
-        const THtName& tag = page.Root->ChildNodes(i)->Tag();
-        hasDocumentElement |= tag == u"html" || tag == u"body";
+        THtTagId tag = page.Root->ChildNodes(i)->TagId();
+        hasDocumentElement |= tag == THtTagId::Html || tag == THtTagId::Body;
     }
     if (!hasDocumentElement)
         page.Root->SetTag(u"body");
     return page;
+}
+
+bool THtmlPage::QuirksMode() const
+{
+    for (const UString& declaration : Declarations)
+        if (AsciiStartsText(declaration, u"doctype"))
+            return false;
+    return true;
 }
 
 THtmlPage ParseHtmlBytes(std::string_view Bytes, THtNodeClass RootClass)

@@ -17,6 +17,11 @@ struct THtmlPage {
     std::vector<UString> Declarations;
     // The root: untagged when the page has an html or body element, else "body".
     std::unique_ptr<THtmlNode> Root;
+
+    // Whether the page is shown in quirks mode, as its document type asks:
+    // a page is in quirks mode unless one of its declarations is a document
+    // type ("DOCTYPE" in any case).
+    bool QuirksMode() const;
 };
 
 // Parses decoded text; the root is of RootClass, which decides the classes

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ansi_codepage.h"
+#include "core/ascii_text.h"
 #include "markup/html_node.h"
 #include "markup/tree_walk.h"
 
@@ -23,19 +24,6 @@ bool StartsWithMisreadBom(const UString& s)
 bool IsSkippable(THTMLTokenType type)
 {
     return type == htSpace || type == htComment || type == htDirective;
-}
-
-bool EqualsIgnoringCase(UStringView a, UStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? char16_t(a[i] + 32) : a[i];
-        char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? char16_t(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // Whether every character of text has a byte in the ANSI code page, so
@@ -62,31 +50,31 @@ bool HasNonAscii(UStringView text)
 } // namespace
 
 THtmlParser::THtmlParser(UString s, bool AXMLMode)
-    : XMLMode(AXMLMode)
+    : FXMLMode(AXMLMode)
 {
     bool misreadBom = StartsWithMisreadBom(s);
-    Tokenizer = std::make_unique<THTMLTokenizer>(std::move(s), AXMLMode);
-    if (XMLMode) {
-        TagList = std::make_unique<THtLocalNames>(kMaxInternedTagLength, 8192);
-        AttrList = std::make_unique<THtLocalNames>(kMaxInternedAttributeLength, 8192);
-        Tokenizer->TagList = TagList.get();
+    FTokenizer = std::make_unique<THTMLTokenizer>(std::move(s), AXMLMode);
+    if (FXMLMode) {
+        FTagList = std::make_unique<THtLocalNames>(THtNameKind::Tag, kMaxInternedTagLength, 8192);
+        FAttrList = std::make_unique<THtLocalNames>(THtNameKind::Attribute, kMaxInternedAttributeLength, 8192);
+        FTokenizer->TagList = FTagList.get();
     }
-    TStringParser& sp = Tokenizer->SP;
+    TStringParser& sp = FTokenizer->SP;
     if (misreadBom && sp.P() == sp.Text().data()) {
         sp.Skip(3);
         ChangeEncoding(heUTF8, 0);
     } else if (sp.Current() == 0xFEFF) {
         sp.Skip(1);
     }
-    Tokenizer->SP.SkipBlanks();
+    FTokenizer->SP.SkipBlanks();
 }
 
 THtmlParser::THtmlParser(THtmlText Text, bool AXMLMode)
     : THtmlParser(std::move(Text.Text), AXMLMode)
 {
     if (Text.Encoding != heDefault) {
-        Encoding = Text.Encoding;
-        Codepage = Text.Codepage;
+        FEncoding = Text.Encoding;
+        FCodepage = Text.Codepage;
     }
 }
 
@@ -94,7 +82,7 @@ THtmlParser::~THtmlParser() = default;
 
 bool THtmlParser::IsWhiteSpaceItem() const
 {
-    if (TagType != htString && TagType != htSpace)
+    if (FTagType != htString && FTagType != htSpace)
         return false;
     for (char16_t c : FValue)
         if (c > u' ')
@@ -105,20 +93,20 @@ bool THtmlParser::IsWhiteSpaceItem() const
 THtName THtmlParser::TagName(const THTMLToken& token) const
 {
     UStringView name = token.Name;
-    if (XMLMode) {
-        if (CaseSensitive || !HasAsciiUpper(name.data(), name.size()))
-            return TagList->Intern(name.data(), name.size());
+    if (FXMLMode) {
+        if (FCaseSensitive || !HasAsciiUpper(name))
+            return FTagList->Intern(name.data(), name.size());
         UString lower = AsciiLower(name);
-        return TagList->Intern(lower.data(), lower.size());
+        return FTagList->Intern(lower.data(), lower.size());
     }
     const THtStringRec* rec = token.Interned ? token.Interned : InternName(THtNameKind::Tag, name);
     if (rec) {
-        if (CaseSensitive)
+        if (FCaseSensitive)
             return THtName(rec);
         if (rec->Lower)
             return THtName(rec->Lower);
     }
-    if (CaseSensitive || !HasAsciiUpper(name.data(), name.size()))
+    if (FCaseSensitive || !HasAsciiUpper(name))
         return THtName::Tag(name);
     return THtName::Tag(AsciiLower(name));
 }
@@ -126,12 +114,12 @@ THtName THtmlParser::TagName(const THTMLToken& token) const
 THtName THtmlParser::AttributeName(UStringView name) const
 {
     // Names with "{" are template placeholders and keep their case.
-    bool keepCase = CaseSensitive || name.find(u'{') != UStringView::npos;
-    if (XMLMode) {
-        if (keepCase || !HasAsciiUpper(name.data(), name.size()))
-            return AttrList->Intern(name.data(), name.size());
+    bool keepCase = FCaseSensitive || name.find(u'{') != UStringView::npos;
+    if (FXMLMode) {
+        if (keepCase || !HasAsciiUpper(name))
+            return FAttrList->Intern(name.data(), name.size());
         UString lower = AsciiLower(name);
-        return AttrList->Intern(lower.data(), lower.size());
+        return FAttrList->Intern(lower.data(), lower.size());
     }
     if (const THtStringRec* rec = InternName(THtNameKind::Attribute, name)) {
         if (keepCase)
@@ -139,17 +127,17 @@ THtName THtmlParser::AttributeName(UStringView name) const
         if (rec->Lower)
             return THtName(rec->Lower);
     }
-    if (keepCase || !HasAsciiUpper(name.data(), name.size()))
-        return THtName::Counted(name);
-    return THtName::Counted(AsciiLower(name));
+    if (keepCase || !HasAsciiUpper(name))
+        return THtName::Counted(name, THtNameKind::Attribute);
+    return THtName::Counted(AsciiLower(name), THtNameKind::Attribute);
 }
 
 void THtmlParser::ValueExpected(UStringView name, const THTMLToken& token)
 {
-    const UString& text = Tokenizer->SP.Text();
-    size_t at = size_t(token.StartPos - Tokenizer->BaseOffset());
+    const UString& text = FTokenizer->SP.Text();
+    size_t at = size_t(token.StartPos - FTokenizer->BaseOffset());
     at = std::min(at, text.size());
-    size_t end = std::min(size_t(token.EndPos - Tokenizer->BaseOffset()), text.size());
+    size_t end = std::min(size_t(token.EndPos - FTokenizer->BaseOffset()), text.size());
     int32_t line = 0;
     size_t lineStart = 0;
     for (size_t i = 0; i < at; ++i)
@@ -167,21 +155,21 @@ void THtmlParser::ValueExpected(UStringView name, const THTMLToken& token)
 
 bool THtmlParser::NextItem()
 {
-    if (RepeatCurrent) {
-        RepeatCurrent = false;
+    if (FRepeatCurrent) {
+        FRepeatCurrent = false;
         return FHaveItem;
     }
     FHaveItem = false;
     if (!NextToken(true))
         return false;
-    if (Attributes)
-        Attributes->Clear();
-    Tag = THtName();
-    TagClosed = false;
-    IsCloseTag = false;
+    if (FAttributes)
+        FAttributes->Clear();
+    FTag = THtName();
+    FTagClosed = false;
+    FIsCloseTag = false;
     FValue = UStringView();
     for (;;) {
-        const THTMLToken& token = Tokenizer->Token;
+        const THTMLToken& token = FTokenizer->Token;
         switch (token.CType) {
         case htString:
         case htScript:
@@ -190,32 +178,33 @@ bool THtmlParser::NextItem()
         case htDirective:
         case htCData:
         case htCustom:
-            TagType = token.CType;
+            FTagType = token.CType;
             FValue = token.Name;
-            TagClosed = true;
-            StartPos = token.StartPos;
+            FTagClosed = true;
+            FStartPos = token.StartPos;
             FHaveItem = true;
             return true;
         case htTagStart:
             if (!NextToken(false))
                 return false;
-            if (Tokenizer->Token.CType == htTagClose) {
-                IsCloseTag = true;
+            if (FTokenizer->Token.CType == htTagClose) {
+                FIsCloseTag = true;
                 if (!NextToken(false))
                     return false;
             }
-            if (Tokenizer->Token.CType != htIdent)
+            if (FTokenizer->Token.CType != htIdent)
                 continue; // "<>" and the like make no item
-            Tag = TagName(Tokenizer->Token);
-            TagType = htIdent;
+            FTag = TagName(FTokenizer->Token);
+            FTagType = htIdent;
             if (!ReadAttributes())
                 return false;
-            if (!XMLMode && !TagClosed && !IsCloseTag && (Tag == u"script" || Tag == u"style"))
+            if (!FXMLMode && !FTagClosed && !FIsCloseTag
+                && (FTag.TagId() == THtTagId::Script || FTag.TagId() == THtTagId::Style))
                 ReadRawElementEnd();
-            if (!IgnoreMetaEncoding && !FEncodingProcessed && !IsCloseTag && Tag == u"meta" && Attributes
-                && Attributes->Count() > 0)
+            if (!FIgnoreMetaEncoding && !FEncodingProcessed && !FIsCloseTag && FTag.TagId() == THtTagId::Meta && FAttributes
+                && FAttributes->Count() > 0)
                 CheckMetaEncoding();
-            StartPos = Tokenizer->Token.StartPos;
+            FStartPos = FTokenizer->Token.StartPos;
             FHaveItem = true;
             return true;
         default:
@@ -247,11 +236,11 @@ void THtmlParser::FinishAttributes()
 {
     if (FPending.empty())
         return;
-    if (!Attributes) {
-        Attributes = std::make_unique<THtAttributes>(CaseSensitive);
-        Attributes->List.reserve(4);
+    if (!FAttributes) {
+        FAttributes = std::make_unique<THtAttributes>(FCaseSensitive);
+        FAttributes->List.reserve(4);
     }
-    THtAttributes& attributes = *Attributes;
+    THtAttributes& attributes = *FAttributes;
     if (FPending.size() <= 8) {
         for (TPendingAttribute& a : FPending) {
             if (a.HasValue) {
@@ -289,7 +278,7 @@ void THtmlParser::FinishAttributes()
 
 bool THtmlParser::ReadAttributeTokens()
 {
-    THTMLTokenizer& tk = *Tokenizer;
+    THTMLTokenizer& tk = *FTokenizer;
     const THTMLToken& token = tk.Token;
     bool again = false; // the current token is the next token of the tag
     UString name, value;
@@ -299,7 +288,7 @@ bool THtmlParser::ReadAttributeTokens()
         again = false;
         switch (token.CType) {
         case htIdent: {
-            if (IsCloseTag)
+            if (FIsCloseTag)
                 break;
             name.assign(token.Name);
             bool more;
@@ -315,7 +304,7 @@ bool THtmlParser::ReadAttributeTokens()
             }
             if (!NextToken(true))
                 return false;
-            if (XMLMode && token.CType != htString)
+            if (FXMLMode && token.CType != htString)
                 ValueExpected(name, token);
             if (token.CType == htTagClose) {
                 AddAttribute(name, UString(u"/"), true);
@@ -360,14 +349,14 @@ bool THtmlParser::ReadAttributeTokens()
         case htTagEnd:
             return true;
         case htTagClose:
-            TagClosed = true;
+            FTagClosed = true;
             break;
         case htScript:
         case htStyle:
-            if (!TagClosed) {
+            if (!FTagClosed) {
                 FValueBuffer.assign(token.Name);
                 FValue = FValueBuffer;
-                TagType = token.CType;
+                FTagType = token.CType;
             }
             return true;
         default:
@@ -380,15 +369,15 @@ bool THtmlParser::ReadAttributeTokens()
 // end tag is read up to its ">".
 void THtmlParser::ReadRawElementEnd()
 {
-    TagClosed = true;
-    if (TagType == htIdent) {
+    FTagClosed = true;
+    if (FTagType == htIdent) {
         // No body token met: the element ended with the text.
-        TagType = Tag == u"script" ? htScript : htStyle;
+        FTagType = FTag.TagId() == THtTagId::Script ? htScript : htStyle;
     }
-    const THTMLToken& token = Tokenizer->Token;
+    const THTMLToken& token = FTokenizer->Token;
     bool appended = false;
     while (NextToken(true)) {
-        if (token.CType == htIdent && EqualsIgnoringCase(token.Name, Tag.View()))
+        if (token.CType == htIdent && AsciiSameText(token.Name, FTag.View()))
             break;
         if (token.CType == htString || token.CType == htStyle || token.CType == htScript || token.CType == htCData) {
             if (!appended) {
@@ -399,7 +388,7 @@ void THtmlParser::ReadRawElementEnd()
             FValue = FValueBuffer;
         }
     }
-    while (!Tokenizer->Empty && token.CType != htTagEnd && token.CType != htScript && token.CType != htStyle)
+    while (!FTokenizer->Empty && token.CType != htTagEnd && token.CType != htScript && token.CType != htStyle)
         if (!NextToken(false))
             break;
 }
@@ -409,10 +398,10 @@ void THtmlParser::ReadRawElementEnd()
 void THtmlParser::CheckMetaEncoding()
 {
     UString charset;
-    if (AsciiLower(Attributes->GetAttribute(u"http-equiv")) == u"content-type")
-        charset = AsciiLower(Attributes->GetAttribute(u"content"));
+    if (AsciiSameText(FAttributes->GetAttribute(u"http-equiv"), u"content-type"))
+        charset = AsciiLower(FAttributes->GetAttribute(u"content"));
     if (charset.empty())
-        charset = AsciiLower(Attributes->GetAttribute(u"charset"));
+        charset = AsciiLower(FAttributes->GetAttribute(u"charset"));
     if (charset.empty())
         return;
     FEncodingProcessed = true;
@@ -421,23 +410,23 @@ void THtmlParser::CheckMetaEncoding()
         return;
     }
     uint32_t codepage = qb::CharsettoCodepage(charset);
-    if (codepage == 0 || Encoding != heDefault)
+    if (codepage == 0 || FEncoding != heDefault)
         return;
-    TStringParser& sp = Tokenizer->SP;
+    TStringParser& sp = FTokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
     if (codepage != 1252 && HasNonAscii(rest) && IsAnsiText(rest)) {
         Redecode(EncodeAnsi(rest), heANSI, codepage);
         RedecodeTree(heANSI, codepage);
     }
-    Encoding = heANSI;
-    Codepage = codepage;
+    FEncoding = heANSI;
+    FCodepage = codepage;
 }
 
 void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, uint32_t)
 {
-    if (NewEncoding != heUTF8 || Encoding == heUTF8)
+    if (NewEncoding != heUTF8 || FEncoding == heUTF8)
         return;
-    TStringParser& sp = Tokenizer->SP;
+    TStringParser& sp = FTokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
     // Only text that came from bytes in the ANSI code page can be decoded
     // again, and ASCII text reads the same either way.
@@ -448,20 +437,20 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, uint32_t)
             RedecodeTree(heUTF8, 0);
         }
     }
-    Encoding = heUTF8;
+    FEncoding = heUTF8;
 }
 
 void THtmlParser::Redecode(const std::string& bytes, THtmlEncoding encoding, uint32_t codepage)
 {
-    TStringParser& sp = Tokenizer->SP;
-    int32_t offset = Tokenizer->BaseOffset() + int32_t(sp.P() - sp.Text().data());
+    TStringParser& sp = FTokenizer->SP;
+    int32_t offset = FTokenizer->BaseOffset() + int32_t(sp.P() - sp.Text().data());
     UString text = encoding == heUTF8 ? FromUTF8(bytes) : DecodeCodepage(bytes, codepage);
-    Tokenizer->Restart(std::move(text), offset);
+    FTokenizer->Restart(std::move(text), offset);
 }
 
 void THtmlParser::RedecodeTree(THtmlEncoding encoding, uint32_t codepage)
 {
-    if (!Root)
+    if (!FRoot)
         return;
     auto convert = [&](UString& s) {
         if (s.empty() || !IsAnsiText(s))
@@ -481,7 +470,7 @@ void THtmlParser::RedecodeTree(THtmlEncoding encoding, uint32_t codepage)
         }
     };
     WalkTree(
-        Root,
+        FRoot,
         [&](THtNode* node) {
             if (!node->Content().empty()) {
                 UString content = node->Content();

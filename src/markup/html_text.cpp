@@ -26,13 +26,29 @@ bool IsHiddenKind(const THtNode& node)
     }
 }
 
-bool IsParagraphTag(UStringView tag)
+bool IsParagraphTag(THtTagId tag)
 {
-    static constexpr UStringView kTags[] = {u"p", u"pre", u"blockquote", u"li", u"tr", u"div", u"h1", u"h2", u"h3", u"h4", u"h5"};
-    for (UStringView t : kTags)
-        if (t == tag)
-            return true;
-    return false;
+    switch (tag) {
+    case THtTagId::P:
+    case THtTagId::Pre:
+    case THtTagId::BlockQuote:
+    case THtTagId::Li:
+    case THtTagId::Tr:
+    case THtTagId::Div:
+    case THtTagId::H1:
+    case THtTagId::H2:
+    case THtTagId::H3:
+    case THtTagId::H4:
+    case THtTagId::H5:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCellTag(THtTagId tag)
+{
+    return tag == THtTagId::Td || tag == THtTagId::Th;
 }
 
 bool IsWhiteSpaceText(const THtNode& node)
@@ -50,11 +66,11 @@ bool IsWhiteSpaceText(const THtNode& node)
 // it opens its block.
 void ShapeParagraph(THtNode& node, UString& text, size_t start)
 {
-    if (text.size() == start || !IsParagraphTag(node.Tag()))
+    if (text.size() == start || !IsParagraphTag(node.TagId()))
         return;
     THtNode* parent = node.Parent();
     bool opensBlock = false;
-    if (parent && (IsParagraphTag(parent->Tag()) || parent->Tag() == u"body")) {
+    if (parent && (IsParagraphTag(parent->TagId()) || parent->TagId() == THtTagId::Body)) {
         opensBlock = true;
         for (THtNode* sibling : *parent->ChildNodeList()) {
             if (sibling == &node)
@@ -99,8 +115,7 @@ UString THtmlNode::GetInnerText()
     auto finish = [&](THtNode* node, size_t start) {
         if (!IsHiddenKind(*node)) {
             ShapeParagraph(*node, text, start);
-            const THtName& tag = node->Tag();
-            if ((tag == u"td" || tag == u"th") && node->Parent() && node->Parent()->LastChildTag() != node)
+            if (IsCellTag(node->TagId()) && node->Parent() && node->Parent()->LastChildTag() != node)
                 text += u'\t';
         }
         if (auto* html = dynamic_cast<THtmlNode*>(node))
@@ -108,12 +123,12 @@ UString THtmlNode::GetInnerText()
     };
     auto enter = [&](THtNode* node) {
         size_t start = text.size();
-        const THtName& tag = node->Tag();
-        if (tag == u"br")
+        THtTagId tag = node->TagId();
+        if (tag == THtTagId::Br)
             text += u"\r\n";
-        else if (!IsHiddenKind(*node) && tag != u"img" && tag != u"a")
+        else if (!IsHiddenKind(*node) && tag != THtTagId::Img && tag != THtTagId::A)
             text += node->Content();
-        if (IsHiddenKind(*node) || tag == u"noscript" || node->Count() == 0)
+        if (IsHiddenKind(*node) || tag == THtTagId::NoScript || node->Count() == 0)
             finish(node, start);
         else
             stack.push_back({node, start, 0});
@@ -141,21 +156,16 @@ void THtmlNode::FastInnerText(TFastString& FS)
     };
     std::vector<TFrame> stack;
     auto closing = [&](THtNode* node) {
-        static constexpr UStringView kTags[] = {u"p", u"pre", u"blockquote", u"li", u"tr", u"div", u"h1", u"h2",
-            u"h3", u"h4", u"h5", u"td", u"th"};
-        for (UStringView t : kTags)
-            if (node->Tag() == t) {
-                FS.Add(u"\r\n");
-                return;
-            }
+        if (IsParagraphTag(node->TagId()) || IsCellTag(node->TagId()))
+            FS.Add(u"\r\n");
     };
     auto enter = [&](THtNode* node) {
-        const THtName& tag = node->Tag();
-        if (tag == u"br")
+        THtTagId tag = node->TagId();
+        if (tag == THtTagId::Br)
             FS.Add(u"\r\n");
-        else if (!IsHiddenKind(*node) && tag != u"a" && tag != u"img")
+        else if (!IsHiddenKind(*node) && tag != THtTagId::A && tag != THtTagId::Img)
             FS.Add(node->Content());
-        if (tag != u"head" && node->Count() > 0)
+        if (tag != THtTagId::Head && node->Count() > 0)
             stack.push_back({node, 0});
         else
             closing(node);
@@ -176,7 +186,7 @@ void THtmlNode::FastInnerText(TFastString& FS)
 UString THtmlNode::GetRawInnerText()
 {
     UString out;
-    if (IsHiddenKind(*this) || FTag == u"noscript")
+    if (IsHiddenKind(*this) || TagId() == THtTagId::NoScript)
         return out;
     struct TFrame {
         THtNode* Node;
@@ -190,7 +200,7 @@ UString THtmlNode::GetRawInnerText()
             continue;
         }
         THtNode* child = frame.Node->ChildNodes(frame.Next++);
-        if (IsHiddenKind(*child) || child->Tag() == u"noscript")
+        if (IsHiddenKind(*child) || child->TagId() == THtTagId::NoScript)
             continue;
         if (auto* html = dynamic_cast<THtmlNode*>(child))
             html->AppendRawText(out);

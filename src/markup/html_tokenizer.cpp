@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "markup/local_names.h"
 #include "markup/markup_errors.h"
@@ -134,19 +135,10 @@ bool Matches(const char16_t* p, const char16_t* end, UStringView s)
     return size_t(end - p) >= s.size() && std::memcmp(p, s.data(), s.size() * sizeof(char16_t)) == 0;
 }
 
-// Case-insensitive match of a lower-case ASCII text.
-bool MatchesIgnoringCase(const char16_t* p, const char16_t* end, UStringView lower)
+// Case-insensitive match of an ASCII text at p.
+bool MatchesIgnoringCase(const char16_t* p, const char16_t* end, UStringView text)
 {
-    if (size_t(end - p) < lower.size())
-        return false;
-    for (size_t i = 0; i < lower.size(); ++i) {
-        char16_t c = p[i];
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-        if (c != lower[i])
-            return false;
-    }
-    return true;
+    return AsciiStartsText(UStringView(p, size_t(end - p)), text);
 }
 
 void AppendCodePoint(UString& out, uint32_t cp)
@@ -161,16 +153,6 @@ void AppendCodePoint(UString& out, uint32_t cp)
     } else {
         out.push_back(char16_t(cp));
     }
-}
-
-// Trims blanks from both ends.
-UStringView Trim(UStringView s)
-{
-    while (!s.empty() && IsBlankChar(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 } // namespace
@@ -460,7 +442,7 @@ void THTMLTokenizer::ReadRawBody()
     UStringView body(start, size_t(r - start));
     // An old-style body hidden in a comment loses the comment marks.
     if (script || body.find(u"<!--") != UStringView::npos) {
-        body = Trim(body);
+        body = TrimBlanks(body);
         if (body.substr(0, 4) == u"<!--")
             body = body.size() >= 7 ? body.substr(4, body.size() - 7) : UStringView();
     }

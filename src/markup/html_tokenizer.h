@@ -47,10 +47,12 @@ public:
     THTMLToken Token;
     bool Empty = false;
     bool XMLMode;
-    bool FInTag = false;
     const THtEntityDictionary& EntityDictionary;
     // Names of XML mode are interned here instead of in the process-wide table.
     THtLocalNames* TagList = nullptr;
+
+    // Between a "<" and its ">".
+    bool InTag() const { return FInTag; }
 
     // Offset of SP's text within the original text.
     int32_t BaseOffset() const { return FBase; }
@@ -75,6 +77,7 @@ private:
     void Finish(THTMLTokenType type);
     [[noreturn]] void InvalidTagName(char16_t c);
 
+    bool FInTag = false;
     THTMLTokenType FPrev = htUnknown;
     TRawBody FCurrentTag = TRawBody::None;
     int32_t FBase = 0;

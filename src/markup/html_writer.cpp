@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "markup/html_escape.h"
 #include "markup/html_node.h"
 #include "markup/node_list.h"
@@ -11,30 +12,71 @@ namespace qb {
 
 namespace {
 
-bool IsBlockTag(UStringView tag)
+bool IsBlockTag(const THtName& tag)
 {
-    static constexpr UStringView kBlockTags[] = {
-        u"html", u"address", u"blockquote", u"head", u"body", u"xbody", u"dd", u"div", u"dl", u"dt", u"fieldset",
-        u"form", u"meta", u"link", u"title", u"frame", u"frameset", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6",
-        u"noframes", u"ol", u"p", u"ul", u"center", u"dir", u"hr", u"menu", u"pre", u"datapacket", u"li",
-        u"table", u"tr", u"td", u"th", u"thead", u"tbody", u"tfoot", u"col", u"colgroup", u"caption",
-        u"foreignobject", u"xhtml",
-    };
-    for (UStringView block : kBlockTags)
-        if (block == tag)
-            return true;
-    return false;
+    switch (tag.TagId()) {
+    case THtTagId::Html:
+    case THtTagId::Address:
+    case THtTagId::BlockQuote:
+    case THtTagId::Head:
+    case THtTagId::Body:
+    case THtTagId::XBody:
+    case THtTagId::Dd:
+    case THtTagId::Div:
+    case THtTagId::Dl:
+    case THtTagId::Dt:
+    case THtTagId::FieldSet:
+    case THtTagId::Form:
+    case THtTagId::Meta:
+    case THtTagId::Link:
+    case THtTagId::Title:
+    case THtTagId::Frame:
+    case THtTagId::FrameSet:
+    case THtTagId::H1:
+    case THtTagId::H2:
+    case THtTagId::H3:
+    case THtTagId::H4:
+    case THtTagId::H5:
+    case THtTagId::H6:
+    case THtTagId::NoFrames:
+    case THtTagId::Ol:
+    case THtTagId::P:
+    case THtTagId::Ul:
+    case THtTagId::Center:
+    case THtTagId::Dir:
+    case THtTagId::Hr:
+    case THtTagId::Menu:
+    case THtTagId::Pre:
+    case THtTagId::Li:
+    case THtTagId::Table:
+    case THtTagId::Tr:
+    case THtTagId::Td:
+    case THtTagId::Th:
+    case THtTagId::THead:
+    case THtTagId::TBody:
+    case THtTagId::TFoot:
+    case THtTagId::Col:
+    case THtTagId::ColGroup:
+    case THtTagId::Caption:
+    case THtTagId::ForeignObject:
+    case THtTagId::XHtml:
+        return true;
+    case THtTagId::Unknown:
+        return tag == u"datapacket"; // the report element
+    default:
+        return false;
+    }
 }
 
 // "xbody" marks a nested body; it is written as the body it was.
 UStringView WrittenTag(const THtName& tag)
 {
-    return tag == u"xbody" ? UStringView(u"body") : tag.View();
+    return tag.TagId() == THtTagId::XBody ? UStringView(u"body") : tag.View();
 }
 
 bool IsScriptOrStyle(const THtNode& node)
 {
-    return node.Tag() == u"script" || node.Tag() == u"style";
+    return node.TagId() == THtTagId::Script || node.TagId() == THtTagId::Style;
 }
 
 void WriteComment(TFastString& FS, const UString& content)
@@ -65,7 +107,7 @@ void WriteVoidOrEmpty(TFastString& FS, const THtName& tag)
 // type is written with the charset the output will be saved in.
 void WriteAttributes(TFastString& FS, const THtNode& node)
 {
-    if (node.Tag() == u"meta" && AsciiLower(node.GetAttribute(u"http-equiv")) == u"content-type") {
+    if (node.TagId() == THtTagId::Meta && AsciiSameText(node.GetAttribute(u"http-equiv"), u"content-type")) {
         if (!FS.Charset.empty())
             FS.Add(u" http-equiv=\"Content-Type\" content=\"text/html; charset=").Add(FS.Charset).AddChar(u'"');
         else
@@ -97,19 +139,12 @@ void EndLine(TFastString& FS)
 
 size_t LeadingWhiteSpace(const UString& s)
 {
-    size_t i = 0;
-    while (i < s.size() && s[i] <= u' ')
-        ++i;
-    return i;
+    return s.size() - TrimLeftBlanks(s).size();
 }
 
 size_t TrimmedLength(const UString& s)
 {
-    size_t start = LeadingWhiteSpace(s);
-    size_t end = s.size();
-    while (end > start && s[end - 1] <= u' ')
-        --end;
-    return end - start;
+    return TrimBlanks(s).size();
 }
 
 } // namespace

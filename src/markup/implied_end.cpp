@@ -6,29 +6,15 @@ namespace qb {
 
 namespace {
 
-using TTags = std::initializer_list<UStringView>;
+using enum THtTagId;
+using TTags = std::initializer_list<THtTagId>;
 
-bool In(const THtName& tag, TTags tags)
+bool In(THtTagId tag, TTags tags)
 {
-    for (UStringView t : tags)
+    for (THtTagId t : tags)
         if (tag == t)
             return true;
     return false;
-}
-
-bool In(UStringView tag, TTags tags)
-{
-    for (UStringView t : tags)
-        if (tag == t)
-            return true;
-    return false;
-}
-
-bool IsTablePart(const THtName& tag)
-{
-    if (tag.size() == 2)
-        return tag[0] == u't' && (tag[1] == u'd' || tag[1] == u'h' || tag[1] == u'r');
-    return tag == u"table" || tag == u"tbody" || tag == u"thead";
 }
 
 THtmlNode* Up(THtmlNode* node)
@@ -43,7 +29,7 @@ THtmlNode* CloseUpTo(THtmlNode* N, THtmlNode* Root, TTags containers)
 {
     THtmlNode* below = nullptr;
     for (THtmlNode* node = N; node && node != Root; node = Up(node)) {
-        if (In(node->Tag(), containers))
+        if (In(node->TagId(), containers))
             return below;
         below = node;
     }
@@ -55,92 +41,103 @@ THtmlNode* CloseUpTo(THtmlNode* N, THtmlNode* Root, TTags containers)
 THtmlNode* CloseNearest(THtmlNode* N, THtmlNode* Root, TTags tags, bool stopAtTables)
 {
     for (THtmlNode* node = N; node && node != Root; node = Up(node)) {
-        if (In(node->Tag(), tags))
+        if (In(node->TagId(), tags))
             return node;
-        if (stopAtTables && IsTablePart(node->Tag()))
+        if (stopAtTables && IsTablePart(node->TagId()))
             return nullptr;
     }
     return nullptr;
 }
 
-bool IsParagraphCloser(UStringView t)
+bool IsParagraphCloser(THtTagId t)
 {
-    switch (t.size()) {
-    case 1:
-        return t[0] == u'p';
-    case 2:
-        return (t[0] == u'h' && t[1] >= u'1' && t[1] <= u'6') || t == u"dl" || t == u"ol" || t == u"ul";
-    case 3:
-        return t == u"dir" || t == u"div" || t == u"nav" || t == u"pre";
-    case 4:
-        return t == u"menu";
-    case 5:
-        return t == u"aside";
-    case 6:
-        return t == u"center" || t == u"figure" || t == u"footer" || t == u"header" || t == u"hgroup";
-    case 7:
-        return t == u"address" || t == u"article" || t == u"details" || t == u"section" || t == u"summary";
-    case 8:
-        return t == u"fieldset";
-    case 10:
-        return t == u"blockquote" || t == u"figcaption";
+    switch (t) {
+    case P:
+    case H1:
+    case H2:
+    case H3:
+    case H4:
+    case H5:
+    case H6:
+    case Dl:
+    case Ol:
+    case Ul:
+    case Dir:
+    case Div:
+    case Nav:
+    case Pre:
+    case Menu:
+    case Aside:
+    case Center:
+    case Figure:
+    case Footer:
+    case Header:
+    case HGroup:
+    case Address:
+    case Article:
+    case Details:
+    case Section:
+    case Summary:
+    case FieldSet:
+    case BlockQuote:
+    case FigCaption:
+        return true;
     default:
         return false;
     }
 }
 
-
-THtmlNode* TableStart(THtmlNode* N, UStringView T, THtmlNode* Root);
-
-} // namespace
-
-THtmlNode* HtmlImpliedClose(THtmlNode* N, UStringView T, THtmlNode* Root)
-{
-    const THtName& tag = N->Tag();
-    if (tag == u"tr" && !In(T, {u"tr", u"tbody", u"thead", u"tfoot", u"caption", u"td", u"th", u"font"}))
-        return CloseNearest(N, Root, {u"table"}, false);
-    if (T.empty())
-        return nullptr;
-    if (T[0] == u't')
-        return TableStart(N, T, Root);
-    if (T == u"li")
-        return CloseUpTo(N, Root, {u"ul", u"ol"});
-    if (T == u"dt" || T == u"dd")
-        return CloseUpTo(N, Root, {u"dl"});
-    if (T == u"body")
-        return CloseNearest(N, Root, {u"head"}, true);
-    if (T == u"a")
-        return CloseNearest(N, Root, {u"a"}, true);
-    if (tag == u"head"
-        && !In(T, {u"base", u"basefont", u"bgsound", u"link", u"meta", u"script", u"style", u"title", u"noscript"}))
-        return CloseNearest(N, Root, {u"head"}, true);
-    if (IsParagraphCloser(T))
-        return CloseNearest(N, Root, {u"p"}, true);
-    return nullptr;
-}
-
-namespace {
-
 // The rules for start tags beginning with "t": table parts close up to their container.
-THtmlNode* TableStart(THtmlNode* N, UStringView T, THtmlNode* Root)
+THtmlNode* TableStart(THtmlNode* N, THtTagId T, THtmlNode* Root)
 {
-    const THtName& tag = N->Tag();
-    if (T == u"thead" || T == u"tbody")
-        return CloseUpTo(N, Root, {u"table"});
-    if (T == u"tr") {
-        THtmlNode* r = CloseUpTo(N, Root, {u"thead", u"tbody", u"tfoot", u"table"});
-        if (!r && !In(tag, {u"thead", u"tbody", u"tfoot", u"table"}))
-            r = CloseNearest(N, Root, {u"tr"}, false);
+    THtTagId tag = N->TagId();
+    if (T == THead || T == TBody)
+        return CloseUpTo(N, Root, {Table});
+    if (T == Tr) {
+        THtmlNode* r = CloseUpTo(N, Root, {THead, TBody, TFoot, Table});
+        if (!r && !In(tag, {THead, TBody, TFoot, Table}))
+            r = CloseNearest(N, Root, {Tr}, false);
         return r;
     }
-    if (T == u"td" || T == u"th")
-        return CloseUpTo(N, Root, {u"tr"});
-    if (T == u"table" && tag == u"table")
+    if (T == Td || T == Th)
+        return CloseUpTo(N, Root, {Tr});
+    if (T == Table && tag == Table)
         return N;
     return nullptr;
 }
 
 } // namespace
+
+bool IsTablePart(THtTagId Tag)
+{
+    return Tag == Table || Tag == Tr || Tag == Td || Tag == Th;
+}
+
+THtmlNode* HtmlImpliedClose(THtmlNode* N, const THtName& Tag, THtmlNode* Root)
+{
+    THtTagId tag = N->TagId();
+    THtTagId T = Tag.TagId();
+    if (tag == Tr && !In(T, {Tr, TBody, THead, TFoot, Caption, Td, Th, Font}))
+        return CloseNearest(N, Root, {Table}, false);
+    if (Tag.empty())
+        return nullptr;
+    // Every tag that begins with "t" follows the table rules, unknown ones included.
+    if (Tag[0] == u't')
+        return TableStart(N, T, Root);
+    if (T == Li)
+        return CloseUpTo(N, Root, {Ul, Ol});
+    if (T == Dt || T == Dd)
+        return CloseUpTo(N, Root, {Dl});
+    if (T == Body)
+        return CloseNearest(N, Root, {Head}, true);
+    if (T == A)
+        return CloseNearest(N, Root, {A}, true);
+    if (tag == Head && !In(T, {Base, BaseFont, BgSound, Link, Meta, Script, Style, Title, NoScript}))
+        return CloseNearest(N, Root, {Head}, true);
+    if (IsParagraphCloser(T))
+        return CloseNearest(N, Root, {P}, true);
+    return nullptr;
+}
 
 void RenameParsedNode(THtmlNode& N, TColorApplier ApplyColor)
 {
@@ -148,11 +145,11 @@ void RenameParsedNode(THtmlNode& N, TColorApplier ApplyColor)
     if (tag.size() < 3 || (tag[0] != u'b' && tag[0] != u'h' && tag[0] != u'c'))
         return;
     THtmlNode* parent = N.Parent();
-    if (tag == u"body") {
-        if (parent && parent->Tag() != u"foreignobject"
-            && (N.Root()->Tag() == u"body" || N.HasParentTag(u"body")))
+    if (N.TagId() == Body) {
+        if (parent && parent->TagId() != ForeignObject
+            && (N.Root()->TagId() == Body || N.HasParentTag(u"body")))
             N.SetTag(u"xbody");
-    } else if (tag == u"html") {
+    } else if (N.TagId() == Html) {
         if (parent && (N.HasParentTag(u"html") || N.HasParentTag(u"body")))
             N.SetTag(u"xhtml");
     } else if (tag.size() > 2 && tag[0] == u'c' && tag[1] == u':') {
@@ -167,7 +164,7 @@ THtNodeClass THtRepairNode::NodeClass() const
     return Class();
 }
 
-THtmlNode* THtRepairNode::FindImpliedClose(UStringView ATag, THtmlNode* ARoot)
+THtmlNode* THtRepairNode::FindImpliedClose(const THtName& ATag, THtmlNode* ARoot)
 {
     return HtmlImpliedClose(this, ATag, ARoot);
 }

@@ -10,9 +10,17 @@
 
 namespace qb {
 
+// The parts of a table that fence off what is outside the table: an end
+// tag found inside one never closes an element outside it, and a start tag
+// never implicitly closes one outside it. Row groups are not among them:
+// inside a table a row, a cell or the table itself always lies between them
+// and anything outside, and a row group met outside any table is an
+// ordinary container.
+bool IsTablePart(THtTagId Tag);
+
 // The open node that start tag T, arriving at node N, closes (N itself or an
 // ancestor), or none. The walks go up from N and stop at Root.
-THtmlNode* HtmlImpliedClose(THtmlNode* N, UStringView T, THtmlNode* Root);
+THtmlNode* HtmlImpliedClose(THtmlNode* N, const THtName& T, THtmlNode* Root);
 
 // After N is parsed: a nested body becomes "xbody", a nested html "xhtml",
 // and a colour tag "<c:red>" becomes a span, ApplyColor receiving "red".
@@ -28,7 +36,7 @@ public:
     THtNodeClass NodeClass() const override;
     static THtNodeClass Class() { return &NewNodeOf<THtRepairNode>; }
 
-    THtmlNode* FindImpliedClose(UStringView ATag, THtmlNode* ARoot) override;
+    THtmlNode* FindImpliedClose(const THtName& ATag, THtmlNode* ARoot) override;
     void AfterInternalParse() override;
 };
 

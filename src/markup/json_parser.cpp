@@ -327,7 +327,7 @@ template<typename Char>
 THtXMLNode* TJSONTreeReader<Char>::NewChild(THtXMLNode* parent, const THtName& tag)
 {
     auto child = std::make_unique<THtXMLNode>();
-    child->FTag = tag;
+    child->SetTag(tag);
     child->TagType = htIdent;
     child->FParent = parent;
     FChildren.push_back(child.get());
@@ -385,7 +385,7 @@ bool TJSONTreeReader<Char>::Open(THtXMLNode* node)
     ++FParser.Level;
     bool isArray = type == jtArrayStart;
     if (node->FTag.empty())
-        node->FTag = isArray ? FArrayName : FObjectName;
+        node->SetTag(isArray ? FArrayName : FObjectName);
     FStack.push_back({node, isArray, FChildren.size(), FAttrs.size()});
     return true;
 }
@@ -432,15 +432,15 @@ void TJSONTreeReader<Char>::Close()
             attributes->List.push_back(std::move(a));
         }
         FAttrs.erase(first, FAttrs.end());
-        node->TakeAttributes(attributes.release());
+        node->TakeAttributes(std::move(attributes));
     }
 
     size_t childCount = FChildren.size() - frame.FirstChild;
     if (childCount > 0) {
         // The list is made at its final size.
         if (!node->FNodes)
-            node->FNodes = new THtNodeList(true);
-        THtNodeList* list = node->FNodes;
+            node->FNodes.reset(new THtNodeList(true));
+        THtNodeList* list = node->FNodes.get();
         list->SetCapacity(int32_t(childCount));
         for (size_t i = frame.FirstChild; i < FChildren.size(); ++i)
             list->Add(FChildren[i]);
@@ -543,8 +543,8 @@ void ReadJSONText(THtXMLNode& Node, std::basic_string_view<Char> JSON)
         reader.Run();
     } catch (...) {
         Node.ClearChildren();
-        Node.TakeAttributes(nullptr);
-        Node.FTag = THtName();
+        Node.TakeAttributes({});
+        Node.SetTag(THtName());
         Node.FContent.clear();
         Node.FIsArray = false;
         throw;

@@ -13,8 +13,9 @@ namespace qb {
 
 class THtLocalNames {
 public:
-    THtLocalNames(size_t AMaxLength, size_t ACharBudget)
-        : FMaxLength(AMaxLength)
+    THtLocalNames(THtNameKind AKind, size_t AMaxLength, size_t ACharBudget)
+        : FKind(AKind)
+        , FMaxLength(AMaxLength)
         , FCharsLeft(ACharBudget)
     {
     }
@@ -32,6 +33,7 @@ private:
     };
 
     THtStringTrie FTrie{true};
+    THtNameKind FKind;
     size_t FMaxLength;
     size_t FCharsLeft;
 };

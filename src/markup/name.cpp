@@ -9,11 +9,13 @@ namespace qb {
 // initialization only takes its address.
 const THtStringRec kEmptyNameRec;
 
-uintptr_t THtName::Own(UStringView s)
+uintptr_t THtName::Own(UStringView s, bool WithTagId)
 {
     auto* rec = new THtCountedRec;
     rec->Value.assign(s);
     rec->Hash = HashStringDefault(s.data(), int32_t(s.size()));
+    if (WithTagId)
+        rec->TagId = TagIdOf(s);
     return reinterpret_cast<uintptr_t>(rec) | 1;
 }
 
@@ -24,15 +26,15 @@ THtName THtName::Tag(UStringView s)
     if (const THtStringRec* rec = InternName(THtNameKind::Tag, s))
         return THtName(rec);
     THtName name;
-    name.FBits = Own(s);
+    name.FBits = Own(s, true);
     return name;
 }
 
-THtName THtName::Counted(UStringView s)
+THtName THtName::Counted(UStringView s, THtNameKind Kind)
 {
     THtName name;
     if (!s.empty())
-        name.FBits = Own(s);
+        name.FBits = Own(s, Kind == THtNameKind::Tag);
     return name;
 }
 
@@ -43,7 +45,7 @@ THtName THtName::Attribute(UStringView s)
     if (const THtStringRec* rec = InternName(THtNameKind::Attribute, s))
         return THtName(rec);
     THtName name;
-    name.FBits = Own(s);
+    name.FBits = Own(s, false);
     return name;
 }
 

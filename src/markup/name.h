@@ -37,8 +37,9 @@ public:
     // The interned tag / attribute name when it can be interned, else a copy.
     static THtName Tag(UStringView s);
     static THtName Attribute(UStringView s);
-    // A counted record of its own, never interned (names of XML data).
-    static THtName Counted(UStringView s);
+    // A counted record of its own, never interned (names of XML data); an
+    // attribute name gets no tag id.
+    static THtName Counted(UStringView s, THtNameKind Kind = THtNameKind::Tag);
 
     THtName(const THtName& other) noexcept
         : FBits(other.FBits)
@@ -74,6 +75,9 @@ public:
     operator UStringView() const { return Str(); }
     UStringView View() const { return Str(); }
     uint32_t Hash() const { return Rec().Hash; }
+    // The tag id of the name (Unknown for names outside the list and for
+    // attribute names that were not interned).
+    THtTagId TagId() const { return Rec().TagId; }
     bool empty() const { return Str().empty(); }
     size_t size() const { return Str().size(); }
     char16_t operator[](size_t i) const { return Str()[i]; }
@@ -87,7 +91,7 @@ public:
 
 private:
     static const THtStringRec& EmptyRec() { return kEmptyNameRec; }
-    static uintptr_t Own(UStringView s);
+    static uintptr_t Own(UStringView s, bool WithTagId);
     THtCountedRec& Counter() const { return *static_cast<THtCountedRec*>(const_cast<THtStringRec*>(&Rec())); }
     void AddRef() const
     {

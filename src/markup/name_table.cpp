@@ -6,23 +6,6 @@
 
 namespace qb {
 
-bool HasAsciiUpper(const char16_t* p, size_t Len)
-{
-    for (size_t i = 0; i < Len; ++i)
-        if (p[i] >= u'A' && p[i] <= u'Z')
-            return true;
-    return false;
-}
-
-UString AsciiLower(UStringView s)
-{
-    UString out(s);
-    for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-    return out;
-}
-
 THtNameTable::THtNameTable(size_t AMaxLength, size_t ACharBudget)
     : FMaxLength(AMaxLength)
     , FCharsLeft(ACharBudget)
@@ -42,6 +25,7 @@ THtStringRec* THtNameTable::Add(const char16_t* p, size_t Len)
     auto* rec = new THtStringRec;
     rec->Value.assign(p, Len);
     rec->Hash = HashStringDefault(p, int32_t(Len));
+    rec->TagId = TagIdOf(rec->Value);
     FTrie.Add(rec->Value, rec);
     FCharsLeft -= Len;
     return rec;
@@ -53,7 +37,7 @@ const THtStringRec* THtNameTable::Intern(const char16_t* p, size_t Len)
         return found;
     if (Len == 0 || Len > FMaxLength)
         return nullptr;
-    bool upper = HasAsciiUpper(p, Len);
+    bool upper = HasAsciiUpper(UStringView(p, Len));
     // The lower-case twin is added too, so budget for both.
     if (Len * (upper ? 2 : 1) > FCharsLeft)
         return nullptr;

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/ascii_text.h"
 #include "core/object.h"
 #include "core/string_trie.h"
 #include "core/ustring.h"
+#include "markup/tag_id.h"
 
 namespace qb {
 
@@ -25,6 +27,8 @@ class THtStringRec : public TObject {
 public:
     UString Value;
     uint32_t Hash = 0;
+    // The tag id of this spelling; kept for attribute names too, unused there.
+    THtTagId TagId = THtTagId::Unknown;
     // The record of the ASCII lower-case spelling (this record when the
     // spelling has no upper-case letter); none when that spelling could not
     // be interned.
@@ -70,10 +74,5 @@ inline const THtStringRec* InternName(THtNameKind Kind, UStringView Name)
 {
     return InternName(Kind, Name.data(), Name.size());
 }
-
-// True when the text has an ASCII upper-case letter.
-bool HasAsciiUpper(const char16_t* p, size_t Len);
-// The text with ASCII upper-case letters lowered.
-UString AsciiLower(UStringView s);
 
 } // namespace qb

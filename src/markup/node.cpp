@@ -49,13 +49,16 @@ void FreeMembers(THtNodeList& list)
 
 } // namespace
 
+void THtNodeListDeleter::operator()(THtNodeList* List) const
+{
+    delete List;
+}
+
 THtNode::~THtNode()
 {
-    delete FAttributes;
-    if (FNodes) {
+    // The children go first, leaves first; the lists themselves with the members.
+    if (FNodes)
         FreeMembers(*FNodes);
-        delete FNodes;
-    }
 }
 
 THtNodeClass THtNode::NodeClass() const
@@ -78,11 +81,11 @@ THtNode* THtNode::ChildNodes(int32_t Index) const
 THtNodeList* THtNode::GetNodes()
 {
     if (!FNodes) {
-        FNodes = new THtNodeList(true);
+        FNodes.reset(new THtNodeList(true));
         // Most elements have a few children: one allocation instead of three.
         FNodes->SetCapacity(4);
     }
-    return FNodes;
+    return FNodes.get();
 }
 
 void THtNode::SetParent(THtNode* AParent)
@@ -113,9 +116,9 @@ THtNodeClass THtNode::GetElementClass(UStringView ATag, THtNode* ARoot)
     return Root()->GetElementClass(ATag, nullptr);
 }
 
-THtAttributes* THtNode::CreateAttributes()
+std::unique_ptr<THtAttributes> THtNode::CreateAttributes()
 {
-    return new THtAttributes(false);
+    return std::make_unique<THtAttributes>(false);
 }
 
 THtNode* THtNode::AddChild(THtNodeClass NodeClass)
@@ -177,8 +180,18 @@ bool THtNode::SetAttribute(UStringView Name, UStringView Value)
 
 // --- Building and changing the tree ---
 
+// Takes Node out of its parent's children, so that it can join this node's.
+void THtNode::Adopt(THtNode* Node)
+{
+    if (Node == this || HasAsParent(Node))
+        throw EHtNodeError("A node cannot become a child of itself or of its descendants");
+    if (THtNode* old = Node->FParent; old && old->FNodes && old->FNodes->Remove(Node) >= 0)
+        Node->FNextSibling = nullptr;
+}
+
 THtNode* THtNode::AddNode(THtNode* Node)
 {
+    Adopt(Node);
     GetNodes()->Add(Node);
     Node->SetParent(this);
     return Node;
@@ -186,6 +199,7 @@ THtNode* THtNode::AddNode(THtNode* Node)
 
 THtNode* THtNode::InsertNode(int32_t Index, THtNode* Node)
 {
+    Adopt(Node);
     THtNodeList* nodes = GetNodes();
     if (Index < 0 || Index > nodes->Count())
         Index = nodes->Count();
@@ -526,14 +540,6 @@ void THtNode::CopyAttributesFrom(const THtNode* Source)
     }
     for (const THtAttribute& a : from.List)
         SetAttr(a.Name.View(), a.Value);
-}
-
-void THtNode::TakeAttributes(THtAttributes* AAttributes)
-{
-    if (AAttributes == FAttributes)
-        return;
-    delete FAttributes;
-    FAttributes = AAttributes;
 }
 
 } // namespace qb

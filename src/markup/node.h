@@ -10,11 +10,17 @@
 // makes is created by AddChild with the class that GetElementClass gives,
 // so a tree's root decides the classes of all its nodes.
 //
+// Ownership: a node owns its child list and its attribute list, and the
+// child list owns the children; a node has at most one parent, and adding it
+// to another node takes it out of its old parent's list first. A root is
+// owned by whoever made it.
+//
 // Trees may be deep: destroying, searching and serializing never recurse
 // once per level.
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 #include "core/date_time.h"
 #include "core/object.h"
@@ -31,6 +37,12 @@ class THtNodeList;
 
 // A node class: creates an empty node of that class.
 using THtNodeClass = THtNode* (*)();
+
+// Frees a child list; defined where the list is complete, so that nodes
+// can be made inline.
+struct THtNodeListDeleter {
+    void operator()(THtNodeList* List) const;
+};
 
 template<typename T>
 THtNode* NewNodeOf()
@@ -53,16 +65,23 @@ public:
 
     // --- Properties ---
     const THtName& Tag() const { return FTag; }
-    void SetTag(UStringView ATag) { FTag = THtName::Tag(ATag); }
-    void SetTag(THtName ATag) { FTag = std::move(ATag); }
+    // The id of the tag (tag_id.h); Unknown for tags outside the known list,
+    // which code then compares by name.
+    THtTagId TagId() const { return FTagId; }
+    void SetTag(UStringView ATag) { SetTag(THtName::Tag(ATag)); }
+    void SetTag(THtName ATag)
+    {
+        FTag = std::move(ATag);
+        FTagId = FTag.TagId();
+    }
     const UString& Content() const { return FContent; }
     THtNode* Parent() const { return FParent; }
     // The child list, created on first use.
     THtNodeList* Nodes() { return GetNodes(); }
     // The child list as it is: none until a child was added.
-    THtNodeList* ChildNodeList() const { return FNodes; }
+    THtNodeList* ChildNodeList() const { return FNodes.get(); }
     int32_t Count() const;
-    THtAttributes* Attributes() const { return FAttributes; }
+    THtAttributes* Attributes() const { return FAttributes.get(); }
     // The child at Index; raises ERangeError outside the list.
     THtNode* ChildNodes(int32_t Index) const;
     THtNode* NextSibling() const { return FNextSibling; }
@@ -79,7 +98,7 @@ public:
     // The class of a new node tagged ATag: ARoot decides when given; a node
     // without parent answers with its own class; otherwise the tree's root decides.
     virtual THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot);
-    virtual THtAttributes* CreateAttributes();
+    virtual std::unique_ptr<THtAttributes> CreateAttributes();
     // Creates a node of NodeClass, sets its parent and appends it.
     virtual THtNode* AddChild(THtNodeClass NodeClass);
     // Removes E from the children and frees it; raises when E is no child.
@@ -91,9 +110,12 @@ public:
     virtual bool SetAttribute(UStringView Name, UStringView Value);
 
     // --- Building and changing the tree ---
-    // Appends an existing node and makes this node its parent.
+    // Appends an existing node and makes this node its parent; this node
+    // then owns it. A node that has a parent is taken out of its parent's
+    // children first (a child of this node moves to the end). Raises
+    // EHtNodeError when Node is this node or one of its ancestors.
     THtNode* AddNode(THtNode* Node);
-    // Inserts an existing node at Index (the end for -1) and makes this node its parent.
+    // Inserts an existing node at Index (the end for -1), as AddNode does.
     THtNode* InsertNode(int32_t Index, THtNode* Node);
     // Takes Node out of the children without freeing it; it has no parent afterwards.
     THtNode* ExtractChild(THtNode* Node);
@@ -140,7 +162,7 @@ public:
     void RemoveAttribute(UStringView Name);
     void CopyAttributesFrom(const THtNode* Source);
     // Gives the node a list it takes over (the parser's), freeing the old one.
-    void TakeAttributes(THtAttributes* AAttributes);
+    void TakeAttributes(std::unique_ptr<THtAttributes> AAttributes) { FAttributes = std::move(AAttributes); }
 
     // Typed attribute values (see attribute_values.h for the formats).
     int32_t GetAttrI(UStringView Name) const;
@@ -160,11 +182,16 @@ public:
 
 protected:
     THtName FTag;
-    THtNodeList* FNodes = nullptr;
-    THtAttributes* FAttributes = nullptr;
+    std::unique_ptr<THtNodeList, THtNodeListDeleter> FNodes;
+    std::unique_ptr<THtAttributes> FAttributes;
     UString FContent;
     THtNode* FNextSibling = nullptr;
     THtNode* FParent = nullptr;
+
+private:
+    void Adopt(THtNode* Node);
+
+    THtTagId FTagId = THtTagId::Unknown; // follows FTag: set only through SetTag
 
     friend class THtNodeList;
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "core/ascii_text.h"
 #include "core/date_by_mask.h"
 #include "core/number_functions.h"
 #include "markup/html_node.h"
@@ -85,7 +86,7 @@ void THtNodeList::Clear()
     // Through a node that takes the members over, so that deep subtrees are
     // freed without recursion (see THtNode's destructor).
     THtNode holder;
-    holder.FNodes = new THtNodeList(true);
+    holder.FNodes.reset(new THtNodeList(true));
     holder.FNodes->FItems.swap(FItems);
 }
 
@@ -392,16 +393,8 @@ int CompareValues(const UString& a, const UString& b, THtSortCompareType compare
     switch (compare) {
     case scCaseSensitive:
         return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-    case scCaseInsensitive: {
-        size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? char16_t(a[i] + 32) : a[i];
-            char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? char16_t(b[i] + 32) : b[i];
-            if (x != y)
-                return x < y ? -1 : 1;
-        }
-        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-    }
+    case scCaseInsensitive:
+        return AsciiCompareText(a, b);
     case scFloat: {
         double x = StrToFloatStrict(a), y = StrToFloatStrict(b);
         return x < y ? -1 : (x > y ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "markup/markup_errors.h"
 
@@ -76,16 +77,7 @@ void TStringParser::SkipEndBlanks()
 
 bool TStringParser::StartsWith(UStringView LowerS) const
 {
-    if (size_t(pend - p) < LowerS.size())
-        return false;
-    for (size_t i = 0; i < LowerS.size(); ++i) {
-        char16_t c = p[i];
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c + 32);
-        if (c != LowerS[i])
-            return false;
-    }
-    return true;
+    return AsciiStartsText(UStringView(p, size_t(pend - p)), LowerS);
 }
 
 int32_t TStringParser::CharPos(char16_t c) const

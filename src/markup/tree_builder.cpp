@@ -12,6 +12,7 @@
 
 #include "markup/html_node.h"
 #include "markup/html_parser.h"
+#include "markup/implied_end.h"
 #include "markup/node_list.h"
 
 namespace qb {
@@ -23,21 +24,34 @@ constexpr size_t kMaxOpenElements = 1024;
 // formatting of pathological misnesting is dropped.
 constexpr int32_t kMaxPendingFormatting = 256;
 
-bool IsFormattingTag(const THtName& tag)
+using enum THtTagId;
+
+bool IsFormattingTag(THtTagId tag)
 {
-    static constexpr UStringView kTags[] = {u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s",
-        u"small", u"strike", u"strong", u"tt", u"u"};
-    if (tag.size() > 6)
+    switch (tag) {
+    case A:
+    case B:
+    case Big:
+    case Code:
+    case Em:
+    case Font:
+    case I:
+    case NoBr:
+    case S:
+    case Small:
+    case Strike:
+    case Strong:
+    case Tt:
+    case U:
+        return true;
+    default:
         return false;
-    for (UStringView t : kTags)
-        if (tag == t)
-            return true;
-    return false;
+    }
 }
 
-bool IsTablePart(const THtName& tag)
+bool IsCell(THtTagId tag)
 {
-    return tag == u"table" || tag == u"tr" || tag == u"td" || tag == u"th";
+    return tag == Td || tag == Th;
 }
 
 class TTreeBuilder {
@@ -46,7 +60,7 @@ public:
         : HP(hp)
         , FRoot(root)
     {
-        size_t length = hp.Tokenizer->SP.Text().size();
+        size_t length = hp.Tokenizer().SP.Text().size();
         FReopenBudget = length > 4096 ? int64_t(length) : 4096;
     }
 
@@ -65,11 +79,11 @@ private:
     // item has no content to follow.
     bool Begin(THtmlNode* node)
     {
-        if (!HP.Tag.empty())
-            node->SetTag(HP.Tag);
-        node->TagType = HP.TagType;
+        if (!HP.Tag().empty())
+            node->SetTag(HP.Tag());
+        node->TagType = HP.TagType();
         node->ParseAttributes(HP);
-        return !HP.TagClosed;
+        return !HP.TagClosed();
     }
     void Push(THtmlNode* node);
     // Closes the innermost element; result goes to the frame below.
@@ -77,7 +91,7 @@ private:
     bool IsOpen(const THtmlNode* node) const;
     THtmlNode* NewChild(THtmlNode* parent, UStringView tag)
     {
-        return static_cast<THtmlNode*>(parent->AddChild(parent->GetElementClass(tag, HP.GlobalRoot)));
+        return static_cast<THtmlNode*>(parent->AddChild(parent->GetElementClass(tag, HP.GlobalRoot())));
     }
 
     void EndTag();
@@ -97,11 +111,10 @@ private:
 void TTreeBuilder::Push(THtmlNode* node)
 {
     TFrame frame{node};
-    if (node->Tag() == u"tr" && node->ChildNodeList()) {
+    if (node->TagId() == Tr && node->ChildNodeList()) {
         THtNodeList& children = *node->ChildNodeList();
         for (int32_t i = children.Count() - 1; i >= 0; --i) {
-            const THtName& tag = children.GetNode(i)->Tag();
-            if (tag == u"td" || tag == u"th") {
+            if (IsCell(children.GetNode(i)->TagId())) {
                 frame.LastCell = static_cast<THtmlNode*>(children.GetNode(i));
                 break;
             }
@@ -136,8 +149,8 @@ THtmlNode* TTreeBuilder::Run()
 {
     // Without a current item the root keeps what it is and takes the
     // whole text as its content; else the item is its own start tag.
-    if (!HP.RepeatCurrent && HP.HasItem()) {
-        FRootTakesEndTag = !HP.Tag.empty();
+    if (!HP.RepeatCurrent() && HP.HasItem()) {
+        FRootTakesEndTag = !HP.Tag().empty();
         if (!Begin(FRoot))
             return nullptr;
     }
@@ -161,13 +174,13 @@ THtmlNode* TTreeBuilder::Run()
             Close(nullptr, true);
             continue;
         }
-        if (HP.IsCloseTag) {
+        if (HP.IsCloseTag()) {
             EndTag();
             continue;
         }
-        if (HP.IncorrectStack.Count() > 0 && Reopen())
+        if (HP.IncorrectStack().Count() > 0 && Reopen())
             continue;
-        switch (HP.TagType) {
+        switch (HP.TagType()) {
         case htIdent:
         case htString:
             StartTagOrText();
@@ -188,21 +201,22 @@ THtmlNode* TTreeBuilder::Run()
 void TTreeBuilder::EndTag()
 {
     THtmlNode* N = FStack.back().Node;
-    const THtName& tag = HP.Tag;
+    const THtName& tag = HP.Tag();
     if (tag == N->Tag() && (FStack.size() > 1 || FRootTakesEndTag)) {
         Close(nullptr, true);
         return;
     }
     // An end tag settles what was closed too early under its name.
-    THtObjectList& pending = HP.IncorrectStack;
+    THtObjectList& pending = HP.IncorrectStack();
     for (int32_t i = pending.Count() - 1; i >= 0; --i)
         if (static_cast<THtNode*>(pending[i])->Tag() == tag)
             pending.Delete(i);
 
     // Cells, rows and paragraphs end only inside their own table; other
     // elements never end from inside a table part; a span not from inside a div.
-    bool rowLevel = tag == u"tr" || tag == u"td" || tag == u"th" || tag == u"p" || tag == u"table";
-    bool span = tag == u"span";
+    THtTagId id = tag.TagId();
+    bool rowLevel = id == Tr || id == Td || id == Th || id == P || id == Table;
+    bool span = id == Span;
     int32_t pushedFrom = pending.Count();
     size_t bottom = FRootTakesEndTag ? 0 : 1;
     THtmlNode* found = nullptr;
@@ -213,11 +227,12 @@ void TTreeBuilder::EndTag()
             found = node;
             break;
         }
-        if (rowLevel ? nodeTag == u"table" : IsTablePart(nodeTag))
+        THtTagId nodeId = node->TagId();
+        if (rowLevel ? nodeId == Table : IsTablePart(nodeId))
             break;
-        if (span && nodeTag == u"div")
+        if (span && nodeId == Div)
             break;
-        if (IsFormattingTag(nodeTag) && pending.Count() < kMaxPendingFormatting)
+        if (IsFormattingTag(nodeId) && pending.Count() < kMaxPendingFormatting)
             pending.Add(node);
     }
     if (found) {
@@ -232,7 +247,7 @@ void TTreeBuilder::EndTag()
 // stack; the copy receives the current item. False when nothing was reopened.
 bool TTreeBuilder::Reopen()
 {
-    THtObjectList& pending = HP.IncorrectStack;
+    THtObjectList& pending = HP.IncorrectStack();
     if (FStack.size() >= kMaxOpenElements || FReopenBudget <= 0) {
         // Deep or runaway misnesting: the formatting is dropped instead.
         pending.Clear();
@@ -240,7 +255,7 @@ bool TTreeBuilder::Reopen()
     }
     auto* entry = static_cast<THtNode*>(pending.Last());
     THtmlNode* N = FStack.back().Node;
-    HP.RepeatCurrent = true;
+    HP.SetRepeatCurrent(true);
     THtmlNode* copy = NewChild(N, entry->Tag());
     copy->SetTag(entry->Tag());
     copy->TagType = htIdent;
@@ -256,25 +271,26 @@ void TTreeBuilder::StartTagOrText()
 {
     TFrame& frame = FStack.back();
     THtmlNode* N = frame.Node;
-    const THtName T = HP.Tag;
+    const THtName T = HP.Tag();
+    THtTagId tId = T.TagId();
     bool canEnter = FStack.size() < kMaxOpenElements;
     if (!T.empty()) {
-        if (THtmlNode::IsVoidTag(T)) {
-            HP.TagClosed = true;
+        if (THtmlNode::IsVoidTag(tId)) {
+            HP.SetTagClosed(true);
         } else {
-            const THtName& nTag = N->Tag();
-            bool tableGroup = nTag == u"table" || nTag == u"thead" || nTag == u"tbody";
-            if (tableGroup && canEnter && (T == u"td" || T == u"th")) {
+            THtTagId nId = N->TagId();
+            bool tableGroup = nId == Table || nId == THead || nId == TBody;
+            if (tableGroup && canEnter && IsCell(tId)) {
                 // A cell straight in a table gets a row.
                 THtmlNode* row = NewChild(N, u"tr");
                 row->SetTag(u"tr");
                 row->TagType = htIdent;
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 frame.FixupRow = row;
                 Push(row);
                 return;
             }
-            if (tableGroup && canEnter && T == u"p") {
+            if (tableGroup && canEnter && tId == P) {
                 // A paragraph straight in a table gets a row and a cell.
                 THtmlNode* row = NewChild(N, u"tr");
                 row->SetTag(u"tr");
@@ -282,22 +298,21 @@ void TTreeBuilder::StartTagOrText()
                 THtmlNode* cell = NewChild(row, u"td");
                 cell->SetTag(u"td");
                 cell->TagType = htIdent;
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 frame.FixupRow = row;
                 frame.FixupCell = cell;
                 Push(cell);
                 return;
             }
-            if (nTag == u"tr" && canEnter && frame.LastCell
-                && (T == u"p" || T == u"span" || T == u"ul" || T == u"div")) {
+            if (nId == Tr && canEnter && frame.LastCell && (tId == P || tId == Span || tId == Ul || tId == Div)) {
                 // Block content between the cells of a row goes into the last cell.
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 Push(frame.LastCell);
                 return;
             }
-            THtmlNode* closes = N->FindImpliedClose(T, HP.Root);
+            THtmlNode* closes = N->FindImpliedClose(T, HP.Root());
             if (closes && closes != FStack.front().Node && IsOpen(closes)) {
-                HP.RepeatCurrent = true;
+                HP.SetRepeatCurrent(true);
                 Close(closes, false);
                 return;
             }
@@ -305,9 +320,8 @@ void TTreeBuilder::StartTagOrText()
     }
 
     THtmlNode* node;
-    const THtName& nTag = N->Tag();
     THtNode* grand = N->Parent() ? N->Parent()->Parent() : nullptr;
-    if (HP.TagClosed && !T.empty() && T != u"tr" && nTag == u"tbody" && grand && grand->Count() > 0) {
+    if (HP.TagClosed() && !T.empty() && tId != Tr && N->TagId() == TBody && grand && grand->Count() > 0) {
         // An empty element met in a table body goes before the table.
         node = NewChild(static_cast<THtmlNode*>(grand), T);
         THtNodeList* siblings = grand->ChildNodeList();
@@ -321,14 +335,14 @@ void TTreeBuilder::StartTagOrText()
         return;
     }
     node->SetTag(T);
-    if (T == u"td" || T == u"th")
+    if (IsCell(tId))
         frame.LastCell = node;
     if (Begin(node) && canEnter) {
         Push(node);
         return;
     }
     // A void or self-closed element, or one past the nesting limit.
-    if (!HP.TagClosed)
+    if (!HP.TagClosed())
         node->AfterParse();
     node->AfterInternalParse();
 }
@@ -337,21 +351,21 @@ void TTreeBuilder::Leaf()
 {
     THtmlNode* N = FStack.back().Node;
     THtmlNode* node;
-    switch (HP.TagType) {
+    switch (HP.TagType()) {
     case htScript:
     case htStyle:
-        node = NewChild(N, HP.Tag);
-        node->SetTag(HP.Tag);
-        node->TagType = HP.TagType;
+        node = NewChild(N, HP.Tag());
+        node->SetTag(HP.Tag());
+        node->TagType = HP.TagType();
         node->SetContent(UString(HP.Value()));
         node->ParseAttributes(HP);
         break;
     case htComment:
     case htDirective: {
-        UStringView tag = HP.TagType == htComment ? u"!" : u"?";
+        UStringView tag = HP.TagType() == htComment ? u"!" : u"?";
         node = NewChild(N, tag);
         node->SetTag(tag);
-        node->TagType = HP.TagType;
+        node->TagType = HP.TagType();
         node->SetContent(UString(HP.Value()));
         node->ParseAttributes(HP);
         break;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "markup/tree_walk.h"
 
 namespace qb {
@@ -39,9 +40,7 @@ std::string DoctypeName(UStringView declaration)
     while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\n' && text[end] != '\r')
         ++end;
     std::string name = text.substr(at, end - at);
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
+    AsciiLowerInPlace(name);
     return name;
 }
 

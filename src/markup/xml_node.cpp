@@ -16,7 +16,7 @@ bool IsDataNode(const THtNode* node)
 }
 
 // A copy of an attribute list as a list of a data node: case-sensitive.
-THtAttributes* CopyAttributeList(const THtAttributes& source, THtAttributes* target)
+std::unique_ptr<THtAttributes> CopyAttributeList(const THtAttributes& source, std::unique_ptr<THtAttributes> target)
 {
     if (source.CaseSensitive == target->CaseSensitive) {
         target->List = source.List;
@@ -125,9 +125,9 @@ THtNodeClass THtXMLNode::GetElementClass(UStringView, THtNode*)
     return Class();
 }
 
-THtAttributes* THtXMLNode::CreateAttributes()
+std::unique_ptr<THtAttributes> THtXMLNode::CreateAttributes()
 {
-    return new THtAttributes(true);
+    return std::make_unique<THtAttributes>(true);
 }
 
 // --- Children ---
@@ -260,7 +260,7 @@ void THtXMLNode::LowerAttributes()
     FAttributes->List.clear();
     for (THtAttribute& a : old) {
         UStringView name = a.Name.View();
-        THtName lowered = HasAsciiUpper(name.data(), name.size()) ? THtName::Counted(AsciiLower(name)) : a.Name;
+        THtName lowered = HasAsciiUpper(name) ? THtName::Counted(AsciiLower(name)) : a.Name;
         FAttributes->Put(std::move(lowered), std::move(a.Value));
     }
 }
@@ -283,7 +283,7 @@ void THtXMLNode::SortbyAttr(UStringView AttrName, bool Asc)
 std::unique_ptr<THtXMLNode> THtXMLNode::Clone() const
 {
     std::unique_ptr<THtXMLNode> copy(static_cast<THtXMLNode*>(NodeClass()()));
-    copy->FTag = FTag;
+    copy->SetTag(FTag);
     copy->TagType = TagType;
     copy->FContent = FContent;
     copy->FIsArray = FIsArray;
@@ -302,7 +302,7 @@ void THtXMLNode::Assign(const THtNode* Source)
     std::unique_ptr<THtXMLNode> keep;
     if (Source->HasAsParent(this)) {
         keep = std::make_unique<THtXMLNode>();
-        keep->FTag = Source->Tag();
+        keep->SetTag(Source->Tag());
         if (Source->Attributes() && Source->Attributes()->Count() > 0)
             keep->TakeAttributes(CopyAttributeList(*Source->Attributes(), keep->CreateAttributes()));
         CopyChildren(Source, keep.get());
@@ -313,7 +313,7 @@ void THtXMLNode::Assign(const THtNode* Source)
     if (Source->Attributes() && Source->Attributes()->Count() > 0)
         TakeAttributes(CopyAttributeList(*Source->Attributes(), CreateAttributes()));
     CopyChildren(Source, this);
-    FTag = Source->Tag();
+    SetTag(Source->Tag());
 }
 
 // --- Processing instructions ---

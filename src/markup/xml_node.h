@@ -158,7 +158,7 @@ public:
     // --- Overrides ---
     THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
     // Attributes of data nodes are case-sensitive.
-    THtAttributes* CreateAttributes() override;
+    std::unique_ptr<THtAttributes> CreateAttributes() override;
 
     // Reads the element the parser stands on (a start tag) into this node,
     // with its whole content.

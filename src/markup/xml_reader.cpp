@@ -21,7 +21,7 @@ bool IsUTF8Declaration(UStringView pi)
 {
     if (pi.size() < 4 || pi.substr(0, 4) != u"xml ")
         return false;
-    return AsciiLower(pi).find(u"utf-8") != UString::npos;
+    return AsciiFindText(pi, u"utf-8") != UStringView::npos;
 }
 
 // Keeps a processing instruction's text and, for an XML declaration that
@@ -60,13 +60,13 @@ UString DecodeUTF16(std::string_view bytes, bool bigEndian)
 void THtXMLNode::ReadXMLText(THtmlText Text)
 {
     THtmlParser HP(std::move(Text), true);
-    HP.CaseSensitive = true;
+    HP.SetCaseSensitive(true);
     while (HP.NextItem()) {
-        if (HP.TagType == htIdent && !HP.IsCloseTag) {
+        if (HP.TagType() == htIdent && !HP.IsCloseTag()) {
             ReadXMLElement(HP);
             return;
         }
-        if (HP.TagType == htDirective)
+        if (HP.TagType() == htDirective)
             AddProcessingInstruction(TakeDirective(HP));
     }
 }
@@ -76,13 +76,13 @@ void THtXMLNode::ReadXMLElement(THtmlParser& HP)
     // Takes the tag, kind and attributes of the current start tag; false
     // when the element is self-closed.
     auto begin = [&HP](THtXMLNode* node) {
-        node->FTag = HP.Tag;
-        node->TagType = HP.TagType;
-        if (HP.Attributes && HP.Attributes->Count() > 0) {
+        node->SetTag(HP.Tag());
+        node->TagType = HP.TagType();
+        if (HP.Attributes() && HP.Attributes()->Count() > 0) {
             node->TakeAttributes(HP.ExtractAttributes());
             node->FPreserveSpace = node->GetAttribute(u"xml:space") == u"preserve";
         }
-        return !HP.TagClosed;
+        return !HP.TagClosed();
     };
     auto newChild = [](THtXMLNode* parent, THTMLTokenType type) {
         auto* child = static_cast<THtXMLNode*>(parent->AddChild(Class()));
@@ -102,15 +102,15 @@ void THtXMLNode::ReadXMLElement(THtmlParser& HP)
     size_t depth = 1; // frames whose node is their own element
     while (!open.empty() && HP.NextItem()) {
         THtXMLNode* N = open.back().Node;
-        if (HP.IsCloseTag) {
-            if (!(HP.Tag == open.back().Tag))
-                TagOrderError(open.back().Tag, HP.Tag, HP.StartPos);
+        if (HP.IsCloseTag()) {
+            if (!(HP.Tag() == open.back().Tag))
+                TagOrderError(open.back().Tag, HP.Tag(), HP.StartPos());
             if (open.size() == depth)
                 --depth;
             open.pop_back();
             continue;
         }
-        switch (HP.TagType) {
+        switch (HP.TagType()) {
         case htIdent: {
             THtXMLNode* child = newChild(N, htIdent);
             if (!begin(child))
@@ -130,7 +130,7 @@ void THtXMLNode::ReadXMLElement(THtmlParser& HP)
             } else if (N->Count() == 0 && N->FContent.empty()) {
                 N->FContent.assign(HP.Value());
             } else {
-                newChild(N, HP.TagType)->FContent.assign(HP.Value());
+                newChild(N, HP.TagType())->FContent.assign(HP.Value());
             }
             break;
         case htDirective: {
@@ -139,7 +139,7 @@ void THtXMLNode::ReadXMLElement(THtmlParser& HP)
             break;
         }
         default:
-            newChild(N, HP.TagType)->FContent.assign(HP.Value());
+            newChild(N, HP.TagType())->FContent.assign(HP.Value());
             break;
         }
     }

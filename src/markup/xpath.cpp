@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "markup/xml_node.h"
 
@@ -25,18 +26,6 @@ bool StartsWith(UStringView s, size_t at, UStringView prefix)
     return s.size() - at >= prefix.size() && s.substr(at, prefix.size()) == prefix;
 }
 
-bool EqualsIgnoringCase(UStringView a, UStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? char16_t(a[i] + 32) : a[i];
-        if (x != b[i])
-            return false;
-    }
-    return true;
-}
-
 // A whole decimal integer with an optional sign.
 bool ReadInteger(UStringView s, int64_t& value)
 {
@@ -56,14 +45,6 @@ bool ReadInteger(UStringView s, int64_t& value)
     }
     value = negative ? -int64_t(v) : int64_t(v);
     return true;
-}
-
-void Trim(UStringView& s)
-{
-    while (!s.empty() && IsBlankChar(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back()))
-        s.remove_suffix(1);
 }
 
 // The offset, from i on, of the first character outside quotes and
@@ -101,7 +82,7 @@ UStringView ReadOperand(UStringView s, size_t& i)
         return IsBlankChar(c) || c == u'!' || c == u'<' || c == u'=' || c == u'>';
     });
     UStringView operand = s.substr(start, i - start);
-    Trim(operand);
+    operand = TrimBlanks(operand);
     return operand;
 }
 
@@ -413,7 +394,7 @@ void TXPathProcessor::ExtractPathPart(UStringView& p, TXPathNode& PN)
         PN.Kind = xkAsterisk;
     } else if (tag == u"..") {
         PN.Kind = xkParent;
-    } else if (EqualsIgnoringCase(tag, u"current")) {
+    } else if (AsciiSameText(tag, u"current")) {
         PN.Kind = xkCurrent;
     } else if (tag == u"text()") {
         PN.Kind = xkTag; // matches the nodes without tag: text
@@ -436,7 +417,7 @@ void TXPathProcessor::ParseConditions(UStringView s, TXPathNode& PN)
         PN.Conditions.push_back(std::move(c));
         return;
     }
-    if (EqualsIgnoringCase(s, u"last()")) {
+    if (AsciiSameText(s, u"last()")) {
         TXCondition c;
         c.ctype = ctIndex;
         c.index = -1;

@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "core/ascii_text.h"
 #include "core/base64.h"
 #include "net/inet_session.h"
 #include "net/inet_text.h"
@@ -43,10 +44,7 @@ std::optional<TOrigin> OriginOf(const std::string& AURL)
     if (!url || curl_url_set(url.get(), CURLUPART_URL, AURL.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
     TOrigin origin;
-    origin.Scheme = UrlPart(url.get(), CURLUPART_SCHEME);
-    for (char& c : origin.Scheme)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    origin.Scheme = AsciiLower(UrlPart(url.get(), CURLUPART_SCHEME));
     origin.Host = UrlPart(url.get(), CURLUPART_HOST);
     std::string port = UrlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     origin.Port = port.empty() ? 0 : std::strtol(port.c_str(), nullptr, 10);
@@ -98,7 +96,7 @@ THtInetClient::~THtInetClient()
 UString THtInetClient::Get(const UString& AURL)
 {
     FResponseContentType.clear();
-    DoRequest(AURL, TVerb::Get, {});
+    DoRequest(AURL, TVerb::Get, {}, FContentType);
     return ReadResponseText();
 }
 
@@ -106,7 +104,7 @@ TBytes THtInetClient::GetBytes(const UString& AURL)
 {
     if (AURL.size() > kMaxBytesURLLength)
         return {};
-    DoRequest(AURL, TVerb::Get, {});
+    DoRequest(AURL, TVerb::Get, {}, FContentType);
     const std::string& body = FResponse.Body();
     TBytes result(body.begin(), body.end());
     FResponse.Reset();
@@ -115,19 +113,17 @@ TBytes THtInetClient::GetBytes(const UString& AURL)
 
 UString THtInetClient::Post(const UString& AURL, const std::string& Query, const UString& AContentType)
 {
-    FContentType = AContentType.empty() ? UString(u"text/html; charset=utf-8") : AContentType;
-    DoRequest(AURL, TVerb::Post, Query);
+    DoRequest(AURL, TVerb::Post, Query, AContentType.empty() ? UString(kDefaultBodyType) : AContentType);
     return ReadResponseText();
 }
 
 UString THtInetClient::Delete(const UString& AURL, const std::string& Query, const UString& AContentType)
 {
-    FContentType = AContentType.empty() ? UString(u"text/html; charset=utf-8") : AContentType;
-    DoRequest(AURL, TVerb::Delete, Query);
+    DoRequest(AURL, TVerb::Delete, Query, AContentType.empty() ? UString(kDefaultBodyType) : AContentType);
     return ReadResponseText();
 }
 
-void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody)
+void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody, const UString& AContentType)
 {
     std::string url = ToUTF8(AURL);
     std::optional<TOrigin> requested = OriginOf(url);
@@ -139,10 +135,11 @@ void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::strin
     TOrigin current = *requested;
     TVerb verb = AVerb;
     std::string body = ABody;
+    std::string contentType = ToUTF8(AContentType);
     for (int32_t redirects = 0;; ++redirects) {
         // Credentials go only where they were meant to go, and only encrypted.
         bool credentials = !FPassword.empty() && current.Scheme == "https" && current == *requested;
-        PerformOnce(url, verb, body, credentials);
+        PerformOnce(url, verb, body, contentType, credentials);
 
         long status = 0;
         curl_easy_getinfo(FCurl, CURLINFO_RESPONSE_CODE, &status);
@@ -163,13 +160,15 @@ void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::strin
         if (status == 303 || ((status == 301 || status == 302) && verb == TVerb::Post)) {
             verb = TVerb::Get;
             body.clear();
+            contentType = ToUTF8(FContentType);
         }
         url = std::move(target);
         current = *next;
     }
 }
 
-void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody, bool ASendCredentials)
+void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody,
+    const std::string& AContentType, bool ASendCredentials)
 {
     // A reset keeps the open connection and the session, and drops every
     // option of the previous request.
@@ -235,8 +234,8 @@ void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std:
         add("Authorization: Basic " + ToUTF8(Base64EncodeText(FUser + u":" + FPassword, TBase64Lines::Unbroken)));
     if (!FReferer.empty())
         add("Referer: " + ToUTF8(FReferer));
-    if (!FContentType.empty())
-        add("Content-Type: " + ToUTF8(FContentType));
+    if (!AContentType.empty())
+        add("Content-Type: " + AContentType);
     if (!ABody.empty())
         add("Content-Length: " + std::to_string(ABody.size()));
     add("User-Agent: Mozilla/5.0");
@@ -246,7 +245,7 @@ void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std:
     add("Expect:");
     if (ABody.empty())
         add("Content-Length:");
-    if (FContentType.empty())
+    if (AContentType.empty())
         add("Content-Type:");
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 

@@ -34,6 +34,8 @@ public:
     static constexpr size_t kMaxBytesURLLength = 4096;
     // How much of the body a "401: " message quotes.
     static constexpr size_t kMaxErrorBodyLength = 200;
+    // The content type of a Post or Delete body that names none.
+    static constexpr const char16_t* kDefaultBodyType = u"text/html; charset=utf-8";
 
     THtInetClient();
     ~THtInetClient() override;
@@ -44,8 +46,8 @@ public:
     UString Get(const UString& AURL);
     // GET; the body as it came. Nothing for a URL longer than 4096 characters.
     TBytes GetBytes(const UString& AURL);
-    // POST with Query as the body ("text/html; charset=utf-8" when
-    // AContentType is empty); the answer as text.
+    // POST with Query as the body, sent as AContentType ("text/html;
+    // charset=utf-8" when empty) for this request only; the answer as text.
     UString Post(const UString& AURL, const std::string& Query, const UString& AContentType);
     // The same with the verb DELETE.
     UString Delete(const UString& AURL, const std::string& Query, const UString& AContentType);
@@ -79,7 +81,8 @@ public:
     void SetPassword(const UString& AValue) { FPassword = AValue; }
     const UString& Referer() const { return FReferer; }
     void SetReferer(const UString& AValue) { FReferer = AValue; }
-    // Sent as "Content-Type" when not empty; Post and Delete set it.
+    // Sent as "Content-Type" with every request when not empty; Post and
+    // Delete send their own content type instead and leave this one as it is.
     const UString& ContentType() const { return FContentType; }
     void SetContentType(const UString& AValue) { FContentType = AValue; }
 
@@ -91,8 +94,11 @@ private:
     enum class TVerb { Get, Post, Delete };
 
     // Sends one request, following redirects, and receives the whole answer.
-    void DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody);
-    void PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody, bool ASendCredentials);
+    // AContentType is that of the body; a redirect that turns the request
+    // into a GET sends ContentType instead, as a Get would.
+    void DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody, const UString& AContentType);
+    void PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody, const std::string& AContentType,
+        bool ASendCredentials);
     UString ReadResponseText();
     [[noreturn]] void RaiseTransferError(int ACode, const std::string& AURL);
 

@@ -1,32 +1,12 @@
 #include "net/inet_response.h"
 
+#include "core/ascii_text.h"
+
 #include <charconv>
 
 namespace qb {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 
@@ -47,7 +27,7 @@ const std::string& THtResponseReader::ContentType() const
 
 bool THtResponseReader::HeaderLine(std::string_view ALine)
 {
-    std::string_view line = Trim(ALine);
+    std::string_view line = TrimBlanks(ALine);
     if (line.substr(0, 5) == "HTTP/") {
         // "HTTP/1.1 200 OK": a new response begins.
         Reset();
@@ -64,11 +44,11 @@ bool THtResponseReader::HeaderLine(std::string_view ALine)
     size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return true;
-    std::string_view name = Trim(line.substr(0, colon));
-    std::string_view value = Trim(line.substr(colon + 1));
-    if (EqualsNoCase(name, "Content-Type")) {
+    std::string_view name = TrimBlanks(line.substr(0, colon));
+    std::string_view value = TrimBlanks(line.substr(colon + 1));
+    if (AsciiSameText(name, "Content-Type")) {
         FContentType = std::string(value);
-    } else if (EqualsNoCase(name, "Content-Length")) {
+    } else if (AsciiSameText(name, "Content-Length")) {
         uint64_t length = 0;
         auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
         if (error == std::errc() && end == value.data() + value.size()) {

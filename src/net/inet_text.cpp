@@ -1,15 +1,13 @@
 #include "net/inet_text.h"
 
 #include "core/ansi_codepage.h"
+#include "core/ascii_text.h"
 
 namespace qb {
 
 std::string CharsetOf(std::string_view AContentType)
 {
-    std::string value(AContentType);
-    for (char& c : value)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    std::string value = AsciiLower(AContentType);
     static constexpr std::string_view kKey = "charset=";
     size_t at = value.find(kKey);
     if (at == std::string::npos)
@@ -18,11 +16,7 @@ std::string CharsetOf(std::string_view AContentType)
     size_t semicolon = charset.find(';');
     if (semicolon != std::string::npos)
         charset.resize(semicolon);
-    size_t first = charset.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    size_t last = charset.find_last_not_of(" \t");
-    return charset.substr(first, last - first + 1);
+    return std::string(TrimBlanks(std::string_view(charset)));
 }
 
 UString DecodeResponseText(std::string_view ABytes, std::string_view ACharset)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "core/case_mapping.h"
 #include "core/date_by_mask.h"
 #include "core/exception.h"
@@ -29,13 +30,7 @@ UString Lower(const THtTemplate&, UStringView Body)
 
 UString Trim(const THtTemplate&, UStringView Body)
 {
-    size_t start = 0;
-    size_t end = Body.size();
-    while (start < end && Body[start] <= u' ')
-        ++start;
-    while (end > start && Body[end - 1] <= u' ')
-        --end;
-    return UString(Body.substr(start, end - start));
+    return UString(TrimBlanks(Body));
 }
 
 UString Include(const THtTemplate& Sender, UStringView Body)

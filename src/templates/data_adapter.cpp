@@ -42,6 +42,13 @@ public:
         FClasses.Add(type, new TAdapterClassEntry(type, Class));
     }
 
+    void Remove(UStringView Type)
+    {
+        UString type = AsciiLower(Type);
+        std::lock_guard<std::mutex> guard(FLock);
+        FClasses.Remove(type);
+    }
+
     THtAdapterClass Find(UStringView Type)
     {
         UString type = AsciiLower(Type);
@@ -83,7 +90,7 @@ UString ParameterValue(const THtNode* Source, UStringView Name)
         return {};
     if (Source->HasAttribute(Name))
         return Source->GetAttribute(Name);
-    return Source->GetAttribute(UpperASCIIText(Name));
+    return Source->GetAttribute(AsciiUpper(Name));
 }
 
 std::unique_ptr<THtXMLNode> QueryAdapter(THtSQLAdapter& Adapter, UStringView Statement, THtNode* Current,
@@ -117,6 +124,11 @@ std::unique_ptr<THtXMLNode> QueryAdapter(THtSQLAdapter& Adapter, UStringView Sta
 void RegisterAdapterClass(UStringView AdapterType, THtAdapterClass AClass)
 {
     Classes().Add(AdapterType, AClass);
+}
+
+void UnregisterAdapterClass(UStringView AdapterType)
+{
+    Classes().Remove(AdapterType);
 }
 
 THtAdapterClass FindAdapterClass(UStringView AdapterType)

@@ -78,6 +78,8 @@ using THtAdapterClass = THtSQLAdapter* (*)();
 // Registers the adapter class for a type name (ignoring ASCII case); at
 // start-up only. "xml" and "json" are registered from the start.
 void RegisterAdapterClass(UStringView AdapterType, THtAdapterClass AClass);
+// Removes the class registered for the type (ignoring ASCII case).
+void UnregisterAdapterClass(UStringView AdapterType);
 // The class registered for the type, or none.
 THtAdapterClass FindAdapterClass(UStringView AdapterType);
 

@@ -122,7 +122,7 @@ void TDatapacketProcessor::QueryRows(const THtXMLNode& SQL)
     THtNode* masterRow = Master ? Master->CurrentRow : nullptr;
     auto valueOf = [&](UStringView Name) -> UString {
         if (Master) {
-            UString value = RowValue(masterRow, UpperASCIIText(Name));
+            UString value = RowValue(masterRow, AsciiUpper(Name));
             return value.empty() && context ? context->GetAttribute(Name) : value;
         }
         if (report && report->OnGetParam) {

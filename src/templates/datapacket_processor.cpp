@@ -239,7 +239,7 @@ TObject* TDatapacketProcessor::PacketObject(UStringView Name)
 bool TDatapacketProcessor::GetScriptVar(UStringView Name, TScriptValue& Value)
 {
     if (const THtAttributes* attributes = fScriptVarsNode ? fScriptVarsNode->Attributes() : nullptr) {
-        int32_t index = attributes->Indexof(UpperASCIIText(Name));
+        int32_t index = attributes->Indexof(AsciiUpper(Name));
         if (index < 0)
             index = attributes->Indexof(AsciiLower(Name));
         if (index >= 0) {

@@ -48,7 +48,7 @@ bool PatternAttribute(const THtNode* Row, UStringView Name, UString& Value)
     int32_t index = attributes->Indexof(Name);
     if (index < 0) {
         for (int32_t i = 0; i < attributes->Count() && index < 0; ++i)
-            if (UpperASCIIText(attributes->GetName(i)) == Name)
+            if (AsciiUpper(attributes->GetName(i)) == Name)
                 index = i;
     }
     if (index < 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "core/text_files.h"
 #include "core/text_functions.h"
 #include "markup/html_parser.h"
@@ -16,20 +17,9 @@ namespace qb {
 
 namespace {
 
-bool SameNameIgnoringCase(UStringView a, UStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerASCII(a[i]) != LowerASCII(b[i]))
-            return false;
-    return true;
-}
-
 bool LessIgnoringCase(UStringView a, UStringView b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-        [](char16_t x, char16_t y) { return LowerASCII(x) < LowerASCII(y); });
+    return AsciiCompareText(a, b) < 0;
 }
 
 } // namespace
@@ -84,7 +74,7 @@ void THtReportDocument::RegisterVariable(UStringView Name, THtNode* V, bool Free
         Own(V);
     auto at = std::lower_bound(FVars.begin(), FVars.end(), Name,
         [](const TNamed& entry, UStringView name) { return LessIgnoringCase(entry.Name, name); });
-    if (at != FVars.end() && SameNameIgnoringCase(at->Name, Name))
+    if (at != FVars.end() && AsciiSameText(at->Name, Name))
         at->Object = V;
     else
         FVars.insert(at, TNamed{UString(Name), V});
@@ -100,7 +90,7 @@ THtNode* THtReportDocument::FindVariable(UStringView Name) const
 {
     auto at = std::lower_bound(FVars.begin(), FVars.end(), Name,
         [](const TNamed& entry, UStringView name) { return LessIgnoringCase(entry.Name, name); });
-    if (at != FVars.end() && SameNameIgnoringCase(at->Name, Name))
+    if (at != FVars.end() && AsciiSameText(at->Name, Name))
         return static_cast<THtNode*>(at->Object);
     return nullptr;
 }
@@ -114,16 +104,16 @@ void THtReportDocument::RegisterScriptObject(UStringView Name, TObject* AObject,
 
 TObject* THtReportDocument::FindScriptObject(UStringView Name) const
 {
-    if (SameNameIgnoringCase(Name, u"report"))
+    if (AsciiSameText(Name, u"report"))
         return const_cast<THtReportDocument*>(this);
-    if (SameNameIgnoringCase(Name, u"context"))
+    if (AsciiSameText(Name, u"context"))
         return FReportContext.get();
-    if (SQLAdapter && SameNameIgnoringCase(Name, u"adapter"))
+    if (SQLAdapter && AsciiSameText(Name, u"adapter"))
         return SQLAdapter;
     if (THtNode* variable = FindVariable(Name))
         return variable;
     for (const TNamed& entry : ReportScriptObjects)
-        if (SameNameIgnoringCase(entry.Name, Name))
+        if (AsciiSameText(entry.Name, Name))
             return entry.Object;
     return nullptr;
 }
@@ -190,26 +180,26 @@ UString THtReportDocument::RenderHTML(UString expanded)
     // The page of an earlier rendering gives way to the new one.
     ClearChildren();
     THtmlParser HP(std::move(expanded), false);
-    HP.Root = this;
-    HP.GlobalRoot = this;
+    HP.SetRoot(this);
+    HP.SetGlobalRoot(this);
     TFastString declarations(256);
     // Leading comments do not reach the page; the line break that follows
     // one goes with it, so that a document type on the next line is still
     // a leading declaration.
     bool more = HP.NextItem();
-    while (more && HP.TagType == htComment) {
+    while (more && HP.TagType() == htComment) {
         more = HP.NextItem();
         if (more && HP.IsWhiteSpaceItem())
             more = HP.NextItem();
     }
-    while (more && HP.TagType == htCustom) {
+    while (more && HP.TagType() == htCustom) {
         declarations.Add(u"<!").Add(HP.Value()).Add(u">\r\n");
         more = HP.NextItem();
         if (more && HP.IsWhiteSpaceItem())
             more = HP.NextItem();
     }
     if (more) {
-        HP.RepeatCurrent = true;
+        HP.SetRepeatCurrent(true);
         InternalParse(HP);
     }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "markup/name_table.h"
 #include "markup/node_list.h"
@@ -19,18 +20,9 @@ namespace qb {
 
 namespace {
 
-bool ContainsIgnoringCase(UStringView text, UStringView lower)
+bool ContainsIgnoringCase(UStringView text, UStringView word)
 {
-    if (lower.size() > text.size())
-        return false;
-    for (size_t i = 0; i + lower.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < lower.size() && LowerASCII(text[i + k]) == lower[k])
-            ++k;
-        if (k == lower.size())
-            return true;
-    }
-    return false;
+    return AsciiFindText(text, word) != UStringView::npos;
 }
 
 // The rows of a packet: its "ROWDATA" node at any depth.
@@ -94,7 +86,7 @@ void THtReportDocument::ProcessReportObject(const THtNode& Object)
             size_t dot = lower.find(u'.');
             if (THtNode* variable = dot == UString::npos ? nullptr : FindVariable(UStringView(lower).substr(0, dot)))
                 return ReadMember(variable, Name.substr(dot + 1), Value);
-            UString upper = UpperASCIIText(Name);
+            UString upper = AsciiUpper(Name);
             const UString& text = FReportContext->HasAttribute(upper) ? FReportContext->GetAttribute(upper)
                                                                       : FReportContext->GetAttribute(lower);
             Value = TScriptValue::OfText(text, true);
@@ -156,7 +148,7 @@ void THtReportDocument::LoadSection(THtTemplate& Sender, UStringView SectionName
         const THtNode* object = objects->ChildNodes(i);
         if (object->GetAttribute(u"name") != name || object->GetAttribute(u"sql").empty())
             continue;
-        std::unique_ptr<THtXMLNode> packet = LoadPacket(*object, Sender.Context.Context);
+        std::unique_ptr<THtXMLNode> packet = LoadPacket(*object, Sender.Context().Context);
         if (!packet)
             return;
         THtNode* rows = PacketRows(*packet);

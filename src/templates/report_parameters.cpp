@@ -15,7 +15,7 @@ UString ListValue(std::span<const UString> List, UStringView Name)
         size_t eq = line.find(u'=');
         if (eq == UString::npos || eq != Name.size())
             continue;
-        if (AsciiLower(UStringView(line).substr(0, eq)) == AsciiLower(Name))
+        if (AsciiSameText(UStringView(line).substr(0, eq), Name))
             return line.substr(eq + 1);
     }
     return {};

@@ -6,24 +6,6 @@
 
 namespace qb {
 
-UStringView TrimBlanks(UStringView s)
-{
-    while (!s.empty() && IsBlankChar(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-UString UpperASCIIText(UStringView s)
-{
-    UString result(s);
-    for (char16_t& c : result)
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - 32);
-    return result;
-}
-
 void AppendAttributeText(UString& Out, UStringView Name, UStringView Value)
 {
     Out.append(u" ").append(Name).append(u"=\"");

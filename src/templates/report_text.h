@@ -1,21 +1,17 @@
 #pragma once
 
-// Small text steps the report and data-packet files share: trimming, ASCII
-// case, the attribute texts of generated rows and cells, and reading row
-// values.
+// Small text steps the report and data-packet files share: the attribute
+// texts of generated rows and cells, and reading row values.
 
 #include <cstdint>
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "core/ustring.h"
 
 namespace qb {
 
 class THtNode;
-
-// s without the blanks and control characters at both ends.
-UStringView TrimBlanks(UStringView s);
-UString UpperASCIIText(UStringView s);
 
 // Whether s begins with prefix (an empty prefix too).
 inline bool BeginsWith(UStringView s, UStringView prefix)

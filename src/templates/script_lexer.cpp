@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "core/char_classes.h"
 #include "templates/template_errors.h"
 
@@ -30,14 +31,7 @@ TScriptLexer::TScriptLexer(UStringView Source)
 
 bool TScriptLexer::IsKeyword(UStringView Keyword) const
 {
-    if (FToken.Kind != stkName || FToken.Text.size() != Keyword.size())
-        return false;
-    for (size_t i = 0; i < Keyword.size(); ++i) {
-        char16_t c = FToken.Text[i];
-        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != Keyword[i])
-            return false;
-    }
-    return true;
+    return FToken.Kind == stkName && AsciiSameText(FToken.Text, Keyword);
 }
 
 void TScriptLexer::Fail(UStringView Message) const

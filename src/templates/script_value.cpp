@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "core/format_float.h"
 #include "markup/xml_node.h"
 #include "templates/template_errors.h"
@@ -66,10 +67,7 @@ bool ReadMember(TObject* Object, UStringView Path, TScriptValue& Value)
 
 bool TryReadScriptNumber(UStringView Text, double& Value)
 {
-    while (!Text.empty() && Text.front() <= u' ')
-        Text.remove_prefix(1);
-    while (!Text.empty() && Text.back() <= u' ')
-        Text.remove_suffix(1);
+    Text = TrimBlanks(Text);
     if (Text.empty() || Text.size() > 64)
         return false;
     std::string ascii;
@@ -137,15 +135,10 @@ bool TScriptValue::AsBoolean() const
     case svText:
     case svObject: {
         UString text = AsText();
-        if (text.size() == 4 || text.size() == 5) {
-            UString lower;
-            for (char16_t c : text)
-                lower += (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            if (lower == u"true")
-                return true;
-            if (lower == u"false")
-                return false;
-        }
+        if (AsciiSameText(text, u"true"))
+            return true;
+        if (AsciiSameText(text, u"false"))
+            return false;
         throw EHtScriptError(u"'" + text + u"' is not a truth value");
     }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "templates/template_errors.h"
 
@@ -43,9 +44,7 @@ std::vector<UString> StatementParameterNames(UStringView SQL)
         while (end < SQL.size() && !EndsWord(SQL[end]))
             ++end;
         if (end > i + 1) {
-            UString name;
-            for (size_t k = i + 1; k < end; ++k)
-                name += LowerASCII(SQL[k]);
+            UString name = AsciiLower(SQL.substr(i + 1, end - i - 1));
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(std::move(name));
         }
@@ -78,10 +77,7 @@ UString MarkersToParameters(UStringView SQL)
                 ++end;
             name.remove_prefix(1);
         }
-        while (!name.empty() && name.front() <= u' ')
-            name.remove_prefix(1);
-        while (!name.empty() && name.back() <= u' ')
-            name.remove_suffix(1);
+        name = TrimBlanks(name);
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameChar))
             throw EHtReportException(u"A template marker in an SQL statement must name a parameter: {{"
                 + UString(name) + u"}}");

@@ -215,7 +215,7 @@ std::unique_ptr<THtXMLNode> THtSQLiteAdapter::GetXML(UStringView SQL, const THtA
         const void* name = sqlite3_column_name16(statement.Handle, c);
         UString columnName = name ? UString(static_cast<const char16_t*>(name)) : UString();
         if (!PreserveAttributeCase())
-            columnName = UpperASCIIText(columnName);
+            columnName = AsciiUpper(columnName);
         if (columnName.empty())
             columnName = u"COLUMN" + FromASCII(std::to_string(c + 1));
         columns[size_t(c)].Name = THtName::Counted(columnName);

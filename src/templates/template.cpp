@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "markup/html_escape.h"
 #include "markup/node.h"
@@ -12,16 +13,6 @@
 namespace qb {
 
 namespace {
-
-bool EqualsIgnoringCase(UStringView s, UStringView lower)
-{
-    if (s.size() != lower.size())
-        return false;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (LowerASCII(s[i]) != lower[i])
-            return false;
-    return true;
-}
 
 // The builders count in 32 bits; no limit may let them overflow.
 constexpr int64_t kLargestOutput = int64_t(INT32_MAX) / 2;
@@ -37,12 +28,12 @@ public:
         , FSaved(Save)
     {
         if (FSaved)
-            FTemplate.Stack.Push(FTemplate.Context);
+            FTemplate.FStack.Push(FTemplate.FContext);
     }
     ~TContextGuard()
     {
-        if (FSaved && FTemplate.Stack.Count() > 0)
-            FTemplate.Stack.Pop(FTemplate.Context);
+        if (FSaved && FTemplate.FStack.Count() > 0)
+            FTemplate.FStack.Pop(FTemplate.FContext);
     }
     TContextGuard(const TContextGuard&) = delete;
     TContextGuard& operator=(const TContextGuard&) = delete;
@@ -99,7 +90,7 @@ UString THtTemplate::Render()
     if (FNoTemplate)
         return FTemplate;
     THtNode* root = FindVariableNode(u".");
-    Context.Context = root;
+    FContext.Context = root;
     SetVariable(u"context", root);
     // The output is written once, into a string sized for it: twice the
     // template, or what the last rendering wrote, so that the text is
@@ -182,19 +173,19 @@ void THtTemplate::RenderSection(const THtTemplateItem& Item, UString& Out)
     bool positional = false;
     bool save = true;
     if (Item.Test == stFirst || Item.Test == stLast) {
-        int32_t target = Item.Test == stFirst ? 0 : Context.IndexCount - 1;
-        bool at = Context.IndexVar == target;
+        int32_t target = Item.Test == stFirst ? 0 : FContext.IndexCount - 1;
+        bool at = FContext.IndexVar == target;
         if (Item.Inverted ? at : !at)
             return;
     } else {
         UString scratch;
         UStringView value = LookupValue(Item.Value, scratch);
-        bool isTrue = EqualsIgnoringCase(value, u"true");
-        bool isFalse = EqualsIgnoringCase(value, u"false");
+        bool isTrue = AsciiSameText(value, u"true");
+        bool isFalse = AsciiSameText(value, u"false");
         if (isFalse && !Item.Inverted && logical)
             return;
         if (Item.Test == stTag && logical) {
-            THtNode* current = Context.Context;
+            THtNode* current = FContext.Context;
             if (!current || current->Tag() != UStringView(Item.Name).substr(1))
                 return;
         } else {
@@ -218,11 +209,11 @@ void THtTemplate::RenderSection(const THtTemplateItem& Item, UString& Out)
 
     TContextGuard guard(*this, save);
     if (positional)
-        Context.IndexCount = n;
+        FContext.IndexCount = n;
     for (int32_t i = 0; i < n; ++i) {
         if (positional) {
-            Context.IndexVar = i;
-            Context.Context = nodes.Item(i);
+            FContext.IndexVar = i;
+            FContext.Context = nodes.Item(i);
         }
         RenderItems(Item.Items, Out);
     }

@@ -72,8 +72,13 @@ public:
     THtGetVarEvent fOnGetVar;
     // The bound variables: name to node. Bind through SetVariable.
     const THtStringList& Vars() const { return FVars; }
-    THtContextStack Stack;
-    THtContext Context;
+    // The current context (the data node names are looked up in and the
+    // position in the innermost list), and the contexts the enclosing
+    // sections saved. Rendering starts at the node bound to "."; a
+    // rendering that ends, normally or by an exception, leaves the stack
+    // empty and the context at that node.
+    const THtContext& Context() const { return FContext; }
+    const THtContextStack& Stack() const { return FStack; }
     // When true, sections never skip themselves.
     bool IgnoreLogicalSections = false;
     int32_t Tag = 0;
@@ -116,6 +121,8 @@ private:
     THtNode* FindVariableNode(UStringView Name) const;
 
     THtStringList FVars;
+    THtContextStack FStack;
+    THtContext FContext;
     UString FTemplate;
     bool FNoTemplate = false;
     std::vector<THtTemplateItem> FItems;

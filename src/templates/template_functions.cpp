@@ -25,6 +25,13 @@ public:
         FFunctions.Add(name, new THtTemplateFunctionContainer(name, F, Name));
     }
 
+    void Remove(UStringView Name)
+    {
+        UString name = AsciiLower(Name);
+        std::lock_guard<std::mutex> guard(FLock);
+        FFunctions.Remove(name);
+    }
+
     THtTemplateFunction Find(UStringView Name)
     {
         UString name = AsciiLower(Name);
@@ -52,6 +59,11 @@ TFunctionRegistry& Registry()
 void RegisterTemplateFunction(UStringView AName, THtTemplateFunction AFunction)
 {
     Registry().Add(AName, AFunction);
+}
+
+void UnregisterTemplateFunction(UStringView AName)
+{
+    Registry().Remove(AName);
 }
 
 THtTemplateFunction FindTemplateFunction(UStringView Name)

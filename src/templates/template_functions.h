@@ -34,6 +34,10 @@ public:
 // case, replaces it). Register at start-up, before templates are parsed.
 void RegisterTemplateFunction(UStringView AName, THtTemplateFunction AFunction);
 
+// Removes the function registered under AName (ignoring ASCII case), as a
+// component or a test that added it does when it goes.
+void UnregisterTemplateFunction(UStringView AName);
+
 // The function registered under Name, compared ignoring ASCII case; none when absent.
 THtTemplateFunction FindTemplateFunction(UStringView Name);
 

@@ -1,22 +1,12 @@
 #include "templates/template_item.h"
 
+#include "core/ascii_text.h"
 #include "templates/template_errors.h"
 #include "templates/template_tokenizer.h"
 
 namespace qb {
 
 namespace {
-
-UString Trimmed(UStringView s)
-{
-    size_t start = 0;
-    size_t end = s.size();
-    while (start < end && s[start] <= u' ')
-        ++start;
-    while (end > start && s[end - 1] <= u' ')
-        --end;
-    return UString(s.substr(start, end - start));
-}
 
 void SetUpSection(THtTemplateItem& Item)
 {
@@ -55,19 +45,19 @@ void InitItem(THtTemplateItem& Item, const THtTemplateTokenizer& Tokenizer)
             break;
         case u'#':
             Item.Kind = tiSection;
-            Item.Name = Trimmed(UStringView(Item.Name).substr(1));
+            Item.Name = TrimBlanks(UStringView(Item.Name).substr(1));
             Item.func = FindTemplateFunction(Item.Name);
             break;
         case u'^':
             Item.Kind = tiSection;
             Item.Inverted = true;
-            Item.Name = Trimmed(UStringView(Item.Name).substr(1));
+            Item.Name = TrimBlanks(UStringView(Item.Name).substr(1));
             break;
         case u'&':
             // "{{&lt;...}}" is a marker whose text was escaped, not an unescaped one.
             if (!Item.Name.starts_with(u"&lt;")) {
                 Item.Escape = false;
-                Item.Name = Trimmed(UStringView(Item.Name).substr(1));
+                Item.Name = TrimBlanks(UStringView(Item.Name).substr(1));
             }
             break;
         default:

@@ -106,10 +106,10 @@ UStringView THtTemplate::LookupValue(const THtValuePath& Path, UString& Scratch)
     case vnLiteral:
         return Path.Last;
     case vnIndex:
-        Scratch = FromASCII(std::to_string(int64_t(Context.IndexVar) + 1));
+        Scratch = FromASCII(std::to_string(int64_t(FContext.IndexVar) + 1));
         return Scratch;
     case vnContext: {
-        THtNode* current = Context.Context;
+        THtNode* current = FContext.Context;
         if (!current)
             return {};
         return current->Count() > 0 ? NodeCode(current, Scratch) : NodeValue(current, Scratch);
@@ -130,13 +130,13 @@ UStringView THtTemplate::LookupValue(const THtValuePath& Path, UString& Scratch)
 
 UStringView THtTemplate::LookupPath(const THtValuePath& Path, UString& Scratch)
 {
-    THtNode* current = Context.Context;
+    THtNode* current = FContext.Context;
     if (!current && Path.Steps.empty())
         return {};
     int32_t up = 0;
     for (const THtPathStep& step : Path.Steps) {
         if (step.Up) {
-            const THtContext* saved = Stack.Saved(up++);
+            const THtContext* saved = FStack.Saved(up++);
             current = saved ? saved->Context : nullptr;
             continue;
         }
@@ -152,7 +152,7 @@ UStringView THtTemplate::LookupPath(const THtValuePath& Path, UString& Scratch)
 
     UStringView last = Path.Last;
     if (Path.Indirect)
-        last = Context.Context ? UStringView(Context.Context->GetAttribute(last)) : UStringView();
+        last = FContext.Context ? UStringView(FContext.Context->GetAttribute(last)) : UStringView();
     if (last.empty())
         return {};
     UStringView value;
@@ -190,7 +190,7 @@ IHtNodeList THtTemplate::ResolveSection(UStringView Name)
 void THtTemplate::ResolveSectionNodes(UStringView Name, const THtSectionPath& Path, TSectionNodes& Nodes)
 {
     if (Path.Slash) {
-        THtNode* current = Context.Context;
+        THtNode* current = FContext.Context;
         if (current && !(current->Tag() == Path.Head) && Path.Head != u"." && !Path.Head.empty())
             current = current->NodebyName(Path.Head);
         if (!current)
@@ -208,7 +208,7 @@ void THtTemplate::ResolveSectionNodes(UStringView Name, const THtSectionPath& Pa
         node = RowsOf(FindVariableNode(Path.LoadName));
     } else {
         const UString& first = Path.Segments.front();
-        THtNode* current = Context.Context;
+        THtNode* current = FContext.Context;
         if (current && !(current->Tag() == first))
             current = current->NodebyName(first);
         if (!current)

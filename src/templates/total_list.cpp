@@ -303,9 +303,9 @@ double TTotalList::Totals(UStringView FieldName, UStringView TotalType) const
 {
     if (!Fields)
         return 0;
-    UString wanted = UpperASCIIText(FieldName);
+    UString wanted = AsciiUpper(FieldName);
     for (int32_t q = 0; q < Fields->Count(); ++q)
-        if (UpperASCIIText(Fields->ChildNodes(q)->GetAttribute(u"name")) == wanted)
+        if (AsciiUpper(Fields->ChildNodes(q)->GetAttribute(u"name")) == wanted)
             return TotalValue(q, TotalType);
     return 0;
 }

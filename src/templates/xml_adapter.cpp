@@ -27,7 +27,7 @@ std::unique_ptr<THtXMLNode> THtXMLAdapter::GetXML(UStringView SQL, const THtAdap
     THtNode* start = nullptr;
     if (first == u"current" && current)
         start = current;
-    else if (AsciiLower(first) == u"context")
+    else if (AsciiSameText(first, u"context"))
         start = Report ? Report->ReportContext() : nullptr;
     else if (Report)
         start = Report->FindVariable(first);

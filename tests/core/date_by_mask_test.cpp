@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "core/date_by_mask.h"
 #include "core/exception.h"
 #include "core/format_date_time.h"
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(AutomaticLayouts, DateByMaskTest,
         // Nothing to read.
         MaskCase{u"", u"", 0},
         MaskCase{u"29.05.201", u"", 0},
-        MaskCase{u"29.05.2018 13:45:10.5", u"", 0}));
+        MaskCase{u"29.05.2018 13:45:10.5", u"", 0}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.value); });
 
 INSTANTIATE_TEST_SUITE_P(GivenMasks, DateByMaskTest,
     testing::Values(
@@ -72,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(GivenMasks, DateByMaskTest,
         MaskCase{u"13:45:10", u"hh:nn:ss", EncodeTime(13, 45, 10, 0)},
         MaskCase{u"7:05", u"h:nn", EncodeTime(7, 5, 0, 0)},
         // A mask that reads no field gives 0.
-        MaskCase{u"abc", u"---", 0}));
+        MaskCase{u"abc", u"---", 0}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.value); });
 
 TEST(DateByMaskTest, FormatsTheFeedDateOfTheDemo)
 {

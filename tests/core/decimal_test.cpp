@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "core/decimal.h"
 
 using namespace qb;
@@ -51,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDecimalTest,
         DecimalCase{-0.001, 2, "0"},
         DecimalCase{1e20, 2, "100000000000000000000"},
         DecimalCase{std::nan(""), 2, "0"},
-        DecimalCase{1.0 / 0.0, 2, "0"}));
+        DecimalCase{1.0 / 0.0, 2, "0"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, std::string_view(info.param.expected)); });
 
 } // namespace

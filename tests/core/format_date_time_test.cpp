@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "core/exception.h"
 #include "core/format_date_time.h"
 
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDateTimeTest,
         PatternCase{u"ddddd", u"5/29/2018"},
         PatternCase{u"dddddd", u"Tuesday, May 29, 2018"},
         PatternCase{u"t", u"1:45 PM"},
-        PatternCase{u"tt", u"1:45:10 PM"}));
+        PatternCase{u"tt", u"1:45:10 PM"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.pattern); });
 
 TEST(FormatDateTimeTest, TwelveHourClockAroundMidnightAndNoon)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "core/format_float.h"
 
 using namespace qb;
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Digits, FormatFloatTest,
         NumberCase{u"#", 0, u""},
         NumberCase{u"#,##0", 0, u"0"},
         NumberCase{u"#0.0#", 0.04, u"0.04"},
-        NumberCase{u"0.00", 1e20, u"100000000000000000000.00"}));
+        NumberCase{u"0.00", 1e20, u"100000000000000000000.00"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.expected); });
 
 INSTANTIATE_TEST_SUITE_P(Rounding, FormatFloatTest,
     testing::Values(
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Rounding, FormatFloatTest,
         NumberCase{u"0.0", 0.04, u"0.0"},
         // What rounds to zero has no sign.
         NumberCase{u"0.00", -0.001, u"0.00"},
-        NumberCase{u"0", -0.0, u"0"}));
+        NumberCase{u"0", -0.0, u"0"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.expected); });
 
 INSTANTIATE_TEST_SUITE_P(Thousands, FormatFloatTest,
     testing::Values(
@@ -66,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Thousands, FormatFloatTest,
         NumberCase{u"000,000", 5, u"000,005"},
         // Blanks between the digit places are copied where they stand.
         NumberCase{u"# ### ##0", 1234567, u"1 234 567"},
-        NumberCase{u"# ### ### ##0.##", 1234.5, u"  1 234.5"}));
+        NumberCase{u"# ### ### ##0.##", 1234.5, u"  1 234.5"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.expected); });
 
 INSTANTIATE_TEST_SUITE_P(Scientific, FormatFloatTest,
     testing::Values(
@@ -79,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Scientific, FormatFloatTest,
         NumberCase{u"0.0E+0", 9.96, u"1.0E+1"},
         NumberCase{u"0.00E+00", 0, u"0.00E+00"},
         NumberCase{u"0.00E+00", -12345, u"-1.23E+04"},
-        NumberCase{u"0E+0", 1e100, u"1E+100"}));
+        NumberCase{u"0E+0", 1e100, u"1E+100"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.expected); });
 
 INSTANTIATE_TEST_SUITE_P(SectionsAndLiterals, FormatFloatTest,
     testing::Values(
@@ -98,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(SectionsAndLiterals, FormatFloatTest,
         NumberCase{u"0.0 'kg'", 2.25, u"2.3 kg"},
         NumberCase{u"Eh 0", 3, u"Eh 3"},
         NumberCase{u"'unclosed 0", 3, u"unclosed 0"},
-        NumberCase{u"no digits", -3, u"-no digits"}));
+        NumberCase{u"no digits", -3, u"-no digits"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.expected); });
 
 INSTANTIATE_TEST_SUITE_P(General, FormatFloatTest,
     testing::Values(
@@ -110,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(General, FormatFloatTest,
         NumberCase{u"", -1.5e-10, u"-1.5E-10"},
         NumberCase{u"0.00", NAN, u"NAN"},
         NumberCase{u"0.00", INFINITY, u"INF"},
-        NumberCase{u"0.00", -INFINITY, u"-INF"}));
+        NumberCase{u"0.00", -INFINITY, u"-INF"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.expected); });
 
 TEST(FormatFloatTest, UsesTheSettingsGiven)
 {

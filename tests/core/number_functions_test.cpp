@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "core/number_functions.h"
 
 using namespace qb;
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToFloatStrictTest,
         // Past the unsigned 32-bit range the text is unreadable, not wrapped.
         StrictCase{u"4294967296", 0},
         StrictCase{u"4294967297.5", 0},
-        StrictCase{u"-99999999999999999999", 0}));
+        StrictCase{u"-99999999999999999999", 0}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.text); });
 
 TEST(NumberFunctionsTest, ParseHexNumber)
 {

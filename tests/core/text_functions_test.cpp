@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ascii_text.h"
 #include "core/text_functions.h"
 
 using namespace qb;
@@ -94,6 +95,46 @@ TEST(TextFunctionsTest, AppendWithSeparatorAndLowerASCII)
     EXPECT_EQ(LowerASCII(u'@'), u'@');
     EXPECT_EQ(LowerASCII(u'['), u'[');
     EXPECT_EQ(LowerASCII(u'\u00C9'), u'\u00C9');
+}
+
+TEST(AsciiTextTest, OnlyAsciiLettersChangeCase)
+{
+    EXPECT_EQ(AsciiLower(u"Content-TYPE \u00C9"), u"content-type \u00C9");
+    EXPECT_EQ(AsciiUpper(u"utf-8 \u00E9"), u"UTF-8 \u00E9");
+    EXPECT_EQ(AsciiLower(std::string_view("Charset=UTF-8")), "charset=utf-8");
+    EXPECT_TRUE(HasAsciiUpper(u"aBc"));
+    EXPECT_FALSE(HasAsciiUpper(u"abc \u00C9"));
+
+    EXPECT_TRUE(AsciiSameText(u"Text/CSS", u"text/css"));
+    EXPECT_TRUE(AsciiSameText(std::string_view("KEEP-alive"), std::string_view("keep-ALIVE")));
+    EXPECT_FALSE(AsciiSameText(u"\u00C9", u"\u00E9")); // not a letter of ASCII
+    EXPECT_FALSE(AsciiSameText(u"@", u"`"));           // 0x40 and 0x60 differ by 32 but are no letters
+    EXPECT_FALSE(AsciiSameText(u"ab", u"abc"));
+    EXPECT_TRUE(AsciiStartsText(u"ALTERNATE stylesheet", u"alternate"));
+    EXPECT_TRUE(AsciiStartsText(u"x", u""));
+    EXPECT_FALSE(AsciiStartsText(u"alt", u"alternate"));
+
+    // Ordered as the lowered texts: "_" (0x5F) before "z" (0x7A) though after "Z"; a prefix first.
+    EXPECT_LT(AsciiCompareText(u"Apple", u"banana"), 0);
+    EXPECT_EQ(AsciiCompareText(u"ABC", u"abc"), 0);
+    EXPECT_LT(AsciiCompareText(u"a_", u"aZ"), 0);
+    EXPECT_LT(AsciiCompareText(u"ab", u"abc"), 0);
+
+    EXPECT_EQ(AsciiFindText(u"<meta charset=UTF-8>", u"utf-8"), 14u);
+    EXPECT_EQ(AsciiFindText(u"abcabc", u"ABC", 1), 3u);
+    EXPECT_EQ(AsciiFindText(u"abc", u"abcd"), UStringView::npos);
+    EXPECT_EQ(AsciiFindText(u"abc", u"", 3), 3u);
+    EXPECT_EQ(AsciiFindText(u"abc", u"a", 4), UStringView::npos);
+}
+
+TEST(AsciiTextTest, TrimmingTakesEveryBlankUpToSpace)
+{
+    EXPECT_EQ(TrimBlanks(u"\t\r\n a b \x01"), u"a b");
+    EXPECT_EQ(TrimLeftBlanks(u"  a "), u"a ");
+    EXPECT_EQ(TrimRightBlanks(u" a \n"), u" a");
+    EXPECT_EQ(TrimBlanks(u" \t "), u"");
+    EXPECT_EQ(TrimBlanks(std::string_view(" text/html\r\n")), "text/html");
+    EXPECT_EQ(TrimBlanks(std::string_view("\xC3\xA9 ")), "\xC3\xA9"); // bytes of UTF-8 are no blanks
 }
 
 } // namespace

@@ -16,7 +16,7 @@ public:
     explicit StyledPage(std::string_view html, bool quirks = false)
         : FPage(ParseStyled(html))
     {
-        FCascade.Quirks = quirks;
+        Root()->SetQuirksMode(quirks);
         FCascade.CollectStyleSheets(Root());
         FCascade.CalcStyles(Root());
     }
@@ -82,7 +82,7 @@ TEST(Cascade, InheritanceAndInitialValues)
         {u"plain", u"width", "auto"},
         {u"plain", u"list-style-type", "none"},
     });
-    EXPECT_EQ(page.Style(u"inner").Visibility, cvVisible) << "visibility is not inherited eagerly";
+    EXPECT_EQ(page.Style(u"inner").Visibility(), cvVisible) << "visibility is not inherited eagerly";
     EXPECT_FALSE(page.Element(u"inner")->HasFlag(efVisible)) << "but a child of a hidden element is not shown";
 }
 
@@ -322,7 +322,6 @@ TEST(Cascade, LinkedSheetsImportsAndQuirks)
     std::vector<std::string> asked;
     TCSSCascade cascade;
     cascade.BaseURL = u"http://example.com/index.html";
-    cascade.Quirks = true;
     cascade.OnGetURL = [&](UStringView url, UString& text) {
         asked.push_back(U8(url));
         if (url == u"http://example.com/css/a.css")
@@ -348,6 +347,47 @@ TEST(Cascade, LinkedSheetsImportsAndQuirks)
     EXPECT_EQ(p.TextColor(), 0xFFFF0000u);
     EXPECT_EQ(U8(ComputedValueText(p, u"padding-top")), "2px");
     EXPECT_EQ(U8(ComputedValueText(p, u"margin-top")), "0px") << "the compatibility sheet in quirks mode";
+}
+
+TEST(Cascade, EffectiveOpacityMultipliesDownTheTree)
+{
+    StyledPage page(R"(<div id=d style="opacity: .5"><p id=p style="opacity: .5">x</p><i id=i>y</i></div>)");
+    EXPECT_FLOAT_EQ(page.Style(u"d").CalculatedOpacity(), 0.5f);
+    EXPECT_FLOAT_EQ(page.Style(u"p").CalculatedOpacity(), 0.25f);
+    EXPECT_FLOAT_EQ(page.Style(u"i").CalculatedOpacity(), 0.5f);
+    // A style that is reset, as every cascade does first, stays opaque
+    // until its opacity is computed: a new style and a reset one agree.
+    TBaseElementStyle style;
+    EXPECT_FLOAT_EQ(style.CalculatedOpacity(), 1);
+    style.Reset();
+    EXPECT_FLOAT_EQ(style.CalculatedOpacity(), 1);
+}
+
+TEST(Cascade, TheDocumentTypeDecidesQuirksMode)
+{
+    struct Case {
+        const char* declaration;
+        bool quirks;
+    } cases[] = {
+        {"<!DOCTYPE html>", false},
+        {"<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", false},
+        {"", true},
+        {"<!ELEMENT p ANY>", true}, // a declaration that is no document type
+    };
+    for (const Case& c : cases) {
+        THtmlPage page = ParseStyled(std::string(c.declaration) + "<table><tr><td><p id=p>x</p></td></tr></table>");
+        auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
+        TStyledHTMLNode* p = FindElement(root, u"p", u"p");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(page.QuirksMode(), c.quirks) << c.declaration;
+        EXPECT_EQ(p->QuirksMode(), c.quirks) << c.declaration << ": every node reads the root's mode";
+        TCSSCascade cascade;
+        cascade.CollectStyleSheets(root);
+        cascade.CalcStyles(root);
+        // Only the compatibility sheet of quirks mode takes the margin off a
+        // paragraph that starts a table cell.
+        EXPECT_EQ(U8(ComputedValueText(*p->Style(), u"margin-top")) == "0px", c.quirks) << c.declaration;
+    }
 }
 
 TEST(Cascade, InnerTextFollowsTheStyle)
@@ -393,6 +433,29 @@ TEST(Cascade, DeepTreesDoNotExhaustTheStack)
     html += "<p id=deep>x</p>";
     StyledPage page(html + "<style>.d p { color: red } .d .d .d > p { margin: 1px }</style>");
     EXPECT_EQ(page.Value(u"deep", u"color"), "rgb(255, 0, 0)");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StyledNode, GeneratedContentBelongsToItsElement)
+{
+    auto element = std::make_unique<TStyledHTMLNode>();
+    element->SetBefore(std::make_unique<TStyledHTMLNode>());
+    element->SetAfter(std::make_unique<TStyledHTMLNode>());
+    EXPECT_EQ(element->Before()->Parent(), element.get());
+    EXPECT_EQ(element->Count(), 0); // not among the children
+    // Flags set downwards reach the pseudo-elements.
+    element->SetFlag(efDrawn, true, nullptr, true, false);
+    EXPECT_TRUE(element->Before()->HasFlag(efDrawn));
+    EXPECT_TRUE(element->After()->HasFlag(efDrawn));
+    // A replaced pseudo-element and the last ones are freed by the element
+    // (the leak checker of the test build sees any that is not).
+    element->SetBefore(std::make_unique<TStyledHTMLNode>());
+    EXPECT_FALSE(element->Before()->HasFlag(efDrawn));
+    element->SetAfter(nullptr);
+    EXPECT_EQ(element->After(), nullptr);
 }
 
 } // namespace

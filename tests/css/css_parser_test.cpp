@@ -252,8 +252,7 @@ TEST(CSSParser, InlineTextForms)
 TEST(CSSParser, SurvivesHostileInput)
 {
     // Deep nesting, long chains and unterminated constructs end without
-    // exhausting the stack.
-    std::string deep(200000, '{');
+    // exhausting the stack, and what can be read of them is read.
     std::string chain;
     for (int i = 0; i < 100000; ++i)
         chain += "a ";
@@ -261,10 +260,22 @@ TEST(CSSParser, SurvivesHostileInput)
     std::string nots = "a";
     for (int i = 0; i < 10000; ++i)
         nots += ":not(";
-    for (const std::string& css : {deep, chain, nots, std::string("a{b:c"), std::string("@media (")}) {
-        TCSSStyleSheet sheet;
-        sheet.Parse(FromUTF8(css));
-        SUCCEED();
+    struct Case {
+        std::string css;
+        size_t sections;
+        Strings declarations; // of the last section
+    } cases[] = {
+        {std::string(200000, '{') + "}b{y:2}", 0, {}}, // the unclosed blocks take the rest
+        {chain, 1, {"x: 1"}},
+        {nots + "{x:1} b{y:2}", 2, {"y: 2"}}, // the selector is cut short, the next rule is read
+        {"a{b:c", 1, {"b: c"}}, // the end of the text closes the rule
+        {"@media (", 0, {}},
+    };
+    for (const Case& c : cases) {
+        auto sections = ParseSections(c.css);
+        ASSERT_EQ(sections.size(), c.sections) << c.css.substr(0, 40);
+        if (!sections.empty())
+            EXPECT_EQ(Declarations(sections.back()->Values), c.declarations) << c.css.substr(0, 40);
     }
 }
 

@@ -17,10 +17,10 @@ inline std::string U8(UStringView s)
     return ToUTF8(s);
 }
 
-// Parses HTML into a tree of styled nodes.
+// Parses HTML into a tree of styled nodes, in the mode its document type asks for.
 inline THtmlPage ParseStyled(std::string_view html)
 {
-    return ParseHtmlPage(THtmlText{FromUTF8(html)}, TStyledHTMLNode::Class());
+    return ParseStyledPage(THtmlText{FromUTF8(html)});
 }
 
 // The first element of the tree tagged tag whose id is id (any id when empty).

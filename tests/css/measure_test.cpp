@@ -61,11 +61,19 @@ TEST(CSSMeasure, ReadMeasureTable)
     }
 }
 
+// A style of font size 20 pixels, zoomed twice.
+class TZoomedStyle : public TBaseElementStyle {
+public:
+    TZoomedStyle()
+    {
+        FIntFontSize = 20;
+        FZoom = 2;
+    }
+};
+
 TEST(CSSMeasure, PixelsByUnit)
 {
-    TBaseElementStyle style;
-    style.IntFontSize = 20;
-    style.Zoom = 2;
+    TZoomedStyle style;
     float parent = 300;
     struct Case {
         float v;

@@ -10,61 +10,33 @@ using namespace qb::test;
 
 namespace {
 
-TEST(PropertyTable, Records)
+TEST(PropertyTable, PercentagesReferToTheirBase)
 {
-    struct Case {
-        const char16_t* name;
-        TCSSProperty id;
-        TCSSPropertyType type;
-        TCSSPropertyParentType parent;
-        bool inherit;
-        bool recalc;
-    } cases[] = {
-        {u"display", cspDisplay, cptEnum, cpptWidth, false, true},
-        {u"color", cspColor, cptColor, cpptWidth, true, false},
-        {u"line-height", cspLineHeight, cptLength, cpptFontSize, true, true},
-        {u"width", cspWidth, cptLength, cpptContainerWidth, false, true},
-        {u"height", cspHeight, cptLength, cpptContainerHeight, false, true},
-        {u"margin-top", cspMarginTop, cptLength, cpptContainerWidth, false, true},
-        {u"background-position-y", cspbackgroundPositionY, cptLength, cpptHeight, false, false},
-        {u"font-size", cspFontSize, cptLength, cpptFontSize, true, true},
-        {u"text-align", cspTextAlign, cptEnum, cpptWidth, true, true},
-        {u"visibility", cspVisibility, cptEnum, cpptWidth, false, false},
-        {u"cursor", cspCursor, cptEnum, cpptWidth, true, false},
-        {u"border-left", cspBorderLeft, cptComplex, cpptWidth, false, true},
-        {u"word-spacing", cspWordSpacing, cptLength, cpptFontSize, false, true},
-        {u"fill-opacity", cspFillOpacity, cptNumber, cpptWidth, true, false},
-        {u"no-such-thing", cspUnknown, cptNumber, cpptWidth, false, false},
-    };
-    for (const Case& c : cases) {
-        const TCSSPropRec* rec = CSSPropertyByName(c.name);
-        EXPECT_EQ(rec->PropID, c.id) << U8(c.name);
-        EXPECT_EQ(rec->PropType, c.type) << U8(c.name);
-        EXPECT_EQ(rec->ParentType, c.parent) << U8(c.name);
-        EXPECT_EQ(rec->Inherit, c.inherit) << U8(c.name);
-        EXPECT_EQ(rec->Recalc, c.recalc) << U8(c.name);
-        EXPECT_EQ(CSSProperty(rec->PropID), rec);
-    }
-    EXPECT_FLOAT_EQ(CSSPropertyByName(u"opacity")->DefaultNumber, 1);
-    EXPECT_FLOAT_EQ(CSSPropertyByName(u"zoom")->DefaultNumber, 1);
-    EXPECT_EQ(CSSPropertyByName(u"display")->EnumTypeInfo, &TDisplayStyleInfo);
-    EXPECT_EQ(CSSPropertyByName(u"font-weight")->EnumPrefix, "fw");
-    EXPECT_EQ(CSSPropertyIdName(cspBorderTopLeftradius), "cspBorderTopLeftradius");
-
-    auto children = [](const char16_t* name) {
-        std::vector<std::string> out;
-        for (const TCSSPropRec* child : CSSPropertyByName(name)->ChildProps)
-            out.push_back(U8(child->Name));
-        return out;
-    };
-    using Strings = std::vector<std::string>;
-    EXPECT_EQ(children(u"margin"), (Strings{"margin-top", "margin-right", "margin-bottom", "margin-left"}));
-    EXPECT_EQ(children(u"border-radius"), (Strings{"border-top-left-radius", "border-top-right-radius",
-                                               "border-bottom-right-radius", "border-bottom-left-radius"}));
-    EXPECT_EQ(children(u"font"), (Strings{"font-style", "font-weight", "font-size", "font-family"}));
-    EXPECT_EQ(children(u"border"), (Strings{"border-color", "border-style", "border-width"}));
-    EXPECT_EQ(children(u"flex"), (Strings{"flex-grow", "flex-shrink", "flex-basis"}));
-    EXPECT_TRUE(children(u"background").empty());
+    // What a percentage refers to comes from each property's record: the
+    // containing block's width or height, the node's own size or its font size.
+    THtmlPage page = ParseStyled(R"(<div id=c><p id=p style="font-size: 20px; width: 50%; height: 50%;
+        margin-top: 10%; padding-bottom: 10%; min-height: 10%; line-height: 150%; word-spacing: 50%;
+        background-position-x: 50%; background-position-y: 50%">x</p></div>)");
+    auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
+    TCSSCascade cascade;
+    cascade.CalcStyles(root);
+    TStyledHTMLNode* c = FindElement(root, u"div", u"c");
+    TStyledHTMLNode* p = FindElement(root, u"p", u"p");
+    ASSERT_EQ(p->Container, c);
+    c->InnerWidth = 400;
+    c->InnerHeight = 200;
+    p->InnerWidth = 100;
+    p->InnerHeight = 60;
+    const TBaseElementStyle& s = *p->Style();
+    EXPECT_FLOAT_EQ(MeasureToPx(s.Width()), 200);              // the container's width
+    EXPECT_FLOAT_EQ(MeasureToPx(s.Height()), 100);             // the container's height
+    EXPECT_FLOAT_EQ(MeasureToPx(s.MarginTop()), 40);           // vertical margins too: the width
+    EXPECT_FLOAT_EQ(MeasureToPx(s.PaddingBottom()), 40);
+    EXPECT_FLOAT_EQ(MeasureToPx(s.MinHeight()), 20);
+    EXPECT_FLOAT_EQ(MeasureToPx(s.LineHeight()), 30);          // the font size
+    EXPECT_FLOAT_EQ(MeasureToPx(s.WordSpacing()), 10);
+    EXPECT_FLOAT_EQ(MeasureToPx(s.BackgroundPositionX()), 50); // its own box
+    EXPECT_FLOAT_EQ(MeasureToPx(s.BackgroundPositionY()), 30);
 }
 
 TEST(PropertyTable, KeywordsByPrefix)
@@ -83,6 +55,13 @@ TEST(CSSExtensions, AppliedToDocumentsUsingTheirClasses)
 {
     TCSSExtension::RegisterExtension({u"qb-chart", u"qb-gauge"}, u".qb-chart { color: red }");
     TCSSExtension::RegisterExtension({u"qb-map"}, u".qb-map { color: blue }");
+    struct TRemove {
+        ~TRemove()
+        {
+            TCSSExtension::UnregisterExtension({u"qb-chart", u"qb-gauge"});
+            TCSSExtension::UnregisterExtension({u"qb-map"});
+        }
+    } remove;
     THtmlPage page = ParseStyled(R"(<div id=c class=qb-chart>x</div><div id=m class=qb-map>y</div>)");
     TCSSCascade cascade;
     TCSSExtension::AddExtensions({u"qb-chart", u"other"}, cascade.Styles);

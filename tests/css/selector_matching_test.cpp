@@ -109,7 +109,7 @@ TEST_F(SelectorMatching, DynamicPseudoClasses)
     TStyledHTMLNode* a = FindElement(FPage.Root.get(), u"a", u"a1");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(Matches("a:hover b"), "");
-    a->EnsureStyle()->CurrentPC |= PseudoBit(pcHover);
+    a->EnsureStyle()->ApplyPseudoClass(pcHover, true);
     EXPECT_EQ(Matches("a:hover b"), "b1 b2");
     EXPECT_EQ(Matches("a:hover:active"), "");
 }

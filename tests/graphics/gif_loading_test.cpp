@@ -173,16 +173,35 @@ TEST(GifLoadingTest, EveryTruncationLoadsOrFailsCleanly)
 {
     for (const char* name : {"animation.gif", "interlaced13.gif", "loop0.gif"}) {
         TBytes data = ReadGifFile(name);
+        THtGifImage whole;
+        whole.LoadFromBytes(data);
+        size_t loaded = 0, failed = 0;
         for (size_t length = 0; length < data.size(); ++length) {
             TBytes cut(data.begin(), data.begin() + ptrdiff_t(length));
             THtGifImage image;
             try {
                 image.LoadFromBytes(cut);
-                for (int32_t k = 0; k < image.Frames().Count(); ++k)
-                    image.SetFrameIndex(k);
-            } catch (const EHtGIFException&) {
+            } catch (const EHtGIFException& e) {
+                // A stream cut before its first frame is refused with a reason.
+                EXPECT_STRNE(e.what(), "") << name << " cut at " << length;
+                ++failed;
+                continue;
+            }
+            // What was read is a prefix of the whole: no more frames, the
+            // same screen, and every frame composes onto it.
+            ++loaded;
+            ASSERT_LE(image.Frames().Count(), whole.Frames().Count()) << name << " cut at " << length;
+            EXPECT_EQ(image.Width(), whole.Width()) << name << " cut at " << length;
+            for (int32_t k = 0; k < image.Frames().Count(); ++k) {
+                image.SetFrameIndex(k);
+                if (TGifBitmap* bitmap = image.Bitmap()) {
+                    EXPECT_EQ(bitmap->Width(), image.Width()) << name << " cut at " << length;
+                    EXPECT_EQ(bitmap->Height(), image.Height()) << name << " cut at " << length;
+                }
             }
         }
+        EXPECT_GT(failed, 0u) << name;
+        EXPECT_GT(loaded, 0u) << name;
     }
 }
 
@@ -308,15 +327,38 @@ TEST(GifLoadingTest, ExtensionRegistriesAnswerTheLatestRegistration)
     ASSERT_EQ(app->Blocks().size(), 1u);
     EXPECT_EQ(app->Blocks()[0].Data, (TBytes{'a', 'b', 'c'}));
 
+    // The registries are the process's: what the test adds, it takes back.
     TGIFApplicationExtension::TKey key;
     std::memcpy(key.data(), "QUILLBRD1.0", key.size());
-    TGIFApplicationExtension::RegisterExtension(key, &TGIFAppExtNSLoop::Class);
+    struct TRegistration {
+        TGIFApplicationExtension::TKey Key;
+        TRegistration(const TGIFApplicationExtension::TKey& key)
+            : Key(key)
+        {
+            TGIFApplicationExtension::RegisterExtension(Key, &TGIFAppExtNSLoop::Class);
+            TGIFExtension::RegisterExtension(0xFE, &TTaggedComment::Class);
+        }
+        ~TRegistration()
+        {
+            TGIFApplicationExtension::UnregisterExtension(Key, &TGIFAppExtNSLoop::Class);
+            TGIFExtension::UnregisterExtension(0xFE, &TTaggedComment::Class);
+        }
+    };
+    TBytes commented = ReadGifFile("trailing_comment.gif");
+    {
+        TRegistration registration(key);
+        image.LoadFromBytes(unknownApp);
+        EXPECT_NE(dynamic_cast<TGIFAppExtNSLoop*>(image.Frames()[0]->Extensions().Extension(0)), nullptr);
+        image.LoadFromBytes(commented);
+        EXPECT_NE(dynamic_cast<TTaggedComment*>(image.Frames()[1]->Extensions().Extension(0)), nullptr);
+    }
+    // Taken back, the classes registered before answer again.
     image.LoadFromBytes(unknownApp);
-    EXPECT_NE(dynamic_cast<TGIFAppExtNSLoop*>(image.Frames()[0]->Extensions().Extension(0)), nullptr);
-
-    TGIFExtension::RegisterExtension(0xFE, &TTaggedComment::Class);
-    image.LoadFromBytes(ReadGifFile("trailing_comment.gif"));
-    EXPECT_NE(dynamic_cast<TTaggedComment*>(image.Frames()[1]->Extensions().Extension(0)), nullptr);
+    EXPECT_NE(dynamic_cast<TGIFUnknownAppExtension*>(image.Frames()[0]->Extensions().Extension(0)), nullptr);
+    image.LoadFromBytes(commented);
+    TGIFExtension* comment = image.Frames()[1]->Extensions().Extension(0);
+    EXPECT_EQ(dynamic_cast<TTaggedComment*>(comment), nullptr);
+    EXPECT_NE(dynamic_cast<TGIFCommentExtension*>(comment), nullptr);
 }
 
 } // namespace

@@ -78,10 +78,10 @@ TEST(EncodingTest, MetaUtf8RedecodesTextAlreadyParsed)
     std::string bytes = "<title>caf\xC3\xA9</title><meta charset=\"utf-8\"><p title=\"\xC3\xA9\">\xE2\x82\xAC</p>";
     THtRepairNode root;
     THtmlParser HP(DecodeAnsi(bytes), false);
-    HP.Root = &root;
-    HP.GlobalRoot = &root;
+    HP.SetRoot(&root);
+    HP.SetGlobalRoot(&root);
     root.InternalParse(HP);
-    EXPECT_EQ(HP.Encoding, heUTF8);
+    EXPECT_EQ(HP.Encoding(), heUTF8);
     EXPECT_EQ(root.GetInnerHTML(), u"<title>caf\u00E9</title><meta charset=\"utf-8\"/><p title=\"\u00E9\">&euro;</p>");
 }
 
@@ -89,7 +89,7 @@ TEST(EncodingTest, MisreadByteOrderMarkSwitchesToUtf8)
 {
     THtRepairNode root;
     THtmlParser HP(DecodeAnsi("\xEF\xBB\xBF<b>\xC3\xA9</b>"), false);
-    HP.Root = &root;
+    HP.SetRoot(&root);
     root.InternalParse(HP);
     EXPECT_EQ(root.GetInnerHTML(), u"<b>\u00E9</b>");
 }

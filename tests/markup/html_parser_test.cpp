@@ -17,8 +17,8 @@ std::vector<std::string> Items(std::u16string_view text, bool xml = false)
     std::vector<std::string> items;
     while (HP.NextItem()) {
         std::string item;
-        switch (HP.TagType) {
-        case htIdent: item = HP.IsCloseTag ? "end " : (HP.TagClosed ? "empty " : "start "); break;
+        switch (HP.TagType()) {
+        case htIdent: item = HP.IsCloseTag() ? "end " : (HP.TagClosed() ? "empty " : "start "); break;
         case htString: item = "text "; break;
         case htScript: item = "script "; break;
         case htStyle: item = "style "; break;
@@ -28,9 +28,9 @@ std::vector<std::string> Items(std::u16string_view text, bool xml = false)
         case htCustom: item = "declaration "; break;
         default: item = "? ";
         }
-        item += ToUTF8(HP.Tag.View());
-        if (HP.Attributes)
-            for (const THtAttribute& a : HP.Attributes->List)
+        item += ToUTF8(HP.Tag().View());
+        if (HP.Attributes())
+            for (const THtAttribute& a : HP.Attributes()->List)
                 item += " " + ToUTF8(a.Name.View()) + "=" + ToUTF8(a.Value);
         if (!HP.Value().empty())
             item += "|" + ToUTF8(HP.Value()) + "|";
@@ -86,8 +86,8 @@ TEST(HtmlParserTest, CharacterReferences)
     }
     THtmlParser HP{UString(u"<a title=\"&lt;&#65;&x\" alt='&amp;'>"), false};
     ASSERT_TRUE(HP.NextItem());
-    EXPECT_EQ(HP.Attributes->GetAttribute(u"title"), u"<A&x");
-    EXPECT_EQ(HP.Attributes->GetAttribute(u"alt"), u"&");
+    EXPECT_EQ(HP.Attributes()->GetAttribute(u"title"), u"<A&x");
+    EXPECT_EQ(HP.Attributes()->GetAttribute(u"alt"), u"&");
 }
 
 TEST(HtmlParserTest, ReferenceScanStopsAtTheEndOfItsValue)
@@ -95,43 +95,43 @@ TEST(HtmlParserTest, ReferenceScanStopsAtTheEndOfItsValue)
     // The ";" of the next attribute must not swallow the closing quote.
     THtmlParser HP{UString(u"<a title=\"&x\" href=\"y;\">"), false};
     ASSERT_TRUE(HP.NextItem());
-    EXPECT_EQ(HP.Attributes->GetAttribute(u"title"), u"&x");
-    EXPECT_EQ(HP.Attributes->GetAttribute(u"href"), u"y;");
+    EXPECT_EQ(HP.Attributes()->GetAttribute(u"title"), u"&x");
+    EXPECT_EQ(HP.Attributes()->GetAttribute(u"href"), u"y;");
 }
 
 TEST(HtmlParserTest, TagAndAttributeNamesAreShared)
 {
     THtmlParser HP{UString(u"<DIV Class=a></div><div class=b>"), false};
     ASSERT_TRUE(HP.NextItem());
-    THtName first = HP.Tag;
-    THtName firstAttribute = HP.Attributes->List[0].Name;
+    THtName first = HP.Tag();
+    THtName firstAttribute = HP.Attributes()->List[0].Name;
     ASSERT_TRUE(HP.NextItem());
     ASSERT_TRUE(HP.NextItem());
-    EXPECT_EQ(HP.Tag, u"div");
-    EXPECT_TRUE(HP.Tag.SameRecord(first));
-    EXPECT_FALSE(HP.Tag.IsOwned());
-    EXPECT_TRUE(HP.Attributes->List[0].Name.SameRecord(firstAttribute));
+    EXPECT_EQ(HP.Tag(), u"div");
+    EXPECT_TRUE(HP.Tag().SameRecord(first));
+    EXPECT_FALSE(HP.Tag().IsOwned());
+    EXPECT_TRUE(HP.Attributes()->List[0].Name.SameRecord(firstAttribute));
 }
 
 TEST(HtmlParserTest, CaseSensitiveParserKeepsCase)
 {
     THtmlParser HP{UString(u"<Data Key=V>"), false};
-    HP.CaseSensitive = true;
+    HP.SetCaseSensitive(true);
     ASSERT_TRUE(HP.NextItem());
-    EXPECT_EQ(HP.Tag, u"Data");
-    EXPECT_EQ(HP.Attributes->GetName(0), u"Key");
+    EXPECT_EQ(HP.Tag(), u"Data");
+    EXPECT_EQ(HP.Attributes()->GetName(0), u"Key");
 }
 
 TEST(HtmlParserTest, RepeatCurrentGivesTheItemAgain)
 {
     THtmlParser HP{UString(u"<a>b"), false};
     ASSERT_TRUE(HP.NextItem());
-    HP.RepeatCurrent = true;
+    HP.SetRepeatCurrent(true);
     ASSERT_TRUE(HP.NextItem());
-    EXPECT_EQ(HP.Tag, u"a");
+    EXPECT_EQ(HP.Tag(), u"a");
     ASSERT_TRUE(HP.NextItem());
     EXPECT_EQ(HP.Value(), u"b");
-    EXPECT_EQ(HP.StartPos, 3);
+    EXPECT_EQ(HP.StartPos(), 3);
     EXPECT_FALSE(HP.NextItem());
     EXPECT_FALSE(HP.NextItem());
 }
@@ -160,6 +160,6 @@ TEST(HtmlParserTest, XmlNamesStayOutOfTheSharedTable)
 {
     THtmlParser HP{UString(u"<zzqqxmlonly/>"), true};
     ASSERT_TRUE(HP.NextItem());
-    EXPECT_EQ(HP.Tag, u"zzqqxmlonly");
-    EXPECT_TRUE(HP.Tag.IsOwned()); // a counted name of this parse, not the shared record
+    EXPECT_EQ(HP.Tag(), u"zzqqxmlonly");
+    EXPECT_TRUE(HP.Tag().IsOwned()); // a counted name of this parse, not the shared record
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "markup/data_errors.h"
 #include "markup/json_parser.h"
 #include "markup/markup_errors.h"
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonMappingTest,
         TMappingCase{" \r\n\t{\"a\":1} \r\n ", "<object a=\"1\"/>"},
         // A single scalar is a root without tag whose content is the text.
         TMappingCase{"42", "42"},
-        TMappingCase{"\"a<b\"", "a&lt;b"}));
+        TMappingCase{"\"a<b\"", "a&lt;b"}),
+    [](const auto& info) { return qb::test::CaseName(info.index, std::string_view(info.param.Json)); });
 
 struct TErrorCase {
     const char* Json;
@@ -148,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonErrorTest,
         TErrorCase{"x}", "Incorrect JSON, token expected."},
         TErrorCase{"}", "Incorrect JSON, token expected."},
         TErrorCase{"{a: w\xC3\xA9}", "Incorrect JSON, token expected."},
-        TErrorCase{"\xEF\xBB\xBF[]", "Incorrect JSON, token expected."}));
+        TErrorCase{"\xEF\xBB\xBF[]", "Incorrect JSON, token expected."}),
+    [](const auto& info) { return qb::test::CaseName(info.index, std::string_view(info.param.Json)); });
 
 TEST(JsonReaderTest, MalformedNumberIsAConversionError)
 {

@@ -192,6 +192,30 @@ TEST(NodeTest, Editing)
     EXPECT_EQ(tree.root->TextContent(), u"");
 }
 
+TEST(NodeTest, AddingANodeTakesItFromItsParent)
+{
+    TSmallTree tree;
+    // b moves from a to e, straight from one parent to the other.
+    tree.e->AddNode(tree.b);
+    EXPECT_EQ(tree.b->Parent(), tree.e);
+    ASSERT_EQ(tree.a->Count(), 2);
+    EXPECT_EQ(tree.a->ChildNodes(0), tree.t);
+    EXPECT_EQ(tree.a->ChildNodeList()->IndexOf(tree.b), -1);
+    EXPECT_EQ(tree.e->ChildNodes(0), tree.b);
+    EXPECT_EQ(tree.b->NextSibling(), nullptr);
+    // Inserting one of its own children moves it.
+    tree.a->InsertNode(0, tree.c);
+    EXPECT_EQ(tree.a->ChildNodes(0), tree.c);
+    EXPECT_EQ(tree.c->NextSibling(), tree.t);
+    EXPECT_EQ(tree.t->NextSibling(), nullptr);
+    EXPECT_EQ(tree.a->Count(), 2);
+    // A node cannot go below itself; the tree stays as it was.
+    EXPECT_THROW(tree.c->AddNode(tree.a), EHtNodeError);
+    EXPECT_THROW(tree.d->InsertNode(0, tree.d), EHtNodeError);
+    EXPECT_EQ(tree.a->Parent(), tree.root.get());
+    EXPECT_EQ(tree.root->FindNode(u"d")->Path(), u"root/a/c/d");
+}
+
 TEST(NodeTest, TextContentTakesTaggedChildrenWhole)
 {
     THtmlNode root(u"r");

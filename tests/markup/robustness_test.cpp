@@ -1,6 +1,7 @@
 // Outside input must not crash, hang or exhaust memory.
 
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "markup/tree_printer.h"
 
 using namespace qb;
+using namespace std::literals;
 
 namespace {
 
@@ -86,19 +88,34 @@ TEST(RobustnessTest, HugeAndManyNamesDoNotGrowTheSharedTables)
 
 TEST(RobustnessTest, MalformedPiecesNeverFail)
 {
-    const char* inputs[] = {
-        "<", "<<<<", "</", "</>", "<!", "<!-", "<!--", "<![CDATA[", "<?", "<a", "<a b", "<a b=", "<a b='",
-        "&", "&#", "&#x", "&#xFFFFFFFFFFFFFFFFFF;", "<script>", "<style><!--", "<table><td><table><td>",
-        "<p \0 q>", "<a\xFF\xFE>", "\xC3", "<x/y/z/>", "<a href=\"\"\"\">", "<td><th><tr><tbody><thead>",
-        "<c:>x</c:>", "</table></tr></td>", "<b><p><i></b></p></i>", "<html><html><body><body>",
+    // Given with their lengths: some hold NUL bytes.
+    const std::string_view inputs[] = {
+        "<"sv, "<<<<"sv, "</"sv, "</>"sv, "<!"sv, "<!-"sv, "<!--"sv, "<![CDATA["sv, "<?"sv, "<a"sv, "<a b"sv, "<a b="sv,
+        "<a b='"sv, "&"sv, "&#"sv, "&#x"sv, "&#xFFFFFFFFFFFFFFFFFF;"sv, "<script>"sv, "<style><!--"sv,
+        "<table><td><table><td>"sv, "<p \0 q>"sv, "<a\xFF\xFE>"sv, "\xC3"sv, "<x/y/z/>"sv, "<a href=\"\"\"\">"sv,
+        "<td><th><tr><tbody><thead>"sv, "<c:>x</c:>"sv, "</table></tr></td>"sv, "<b><p><i></b></p></i>"sv,
+        "<html><html><body><body>"sv, "a\0b<\0>"sv, "<a b=\"1\0\">\0"sv,
     };
-    for (const char* input : inputs) {
-        THtmlPage page = ParseHtmlBytes(input);
-        std::string tree = PrintHtmlTree(page.Root.get());
-        UString html = WriteHtmlPage(page);
-        THtmlPage again = ParseHtmlBytes(ToUTF8(html));
-        EXPECT_NE(again.Root, nullptr) << input;
+    for (std::string_view input : inputs) {
+        // What the parser repaired needs no more repair. (Read again as
+        // text: as bytes, a NUL before a "<" would be taken for UTF-16.)
+        UString html = WriteHtmlPage(ParseHtmlBytes(input));
+        EXPECT_EQ(WriteHtmlPage(ParseHtmlPage(THtmlText{html})), html) << input;
     }
+}
+
+TEST(RobustnessTest, NulBytesInsideATagStayInTheTag)
+{
+    // A NUL inside a tag is a name of its own; it neither ends the tag nor
+    // takes what follows the tag into it.
+    THtmlPage page = ParseHtmlBytes("<p \0 q>x</p>y"sv);
+    EXPECT_EQ(PrintHtmlTree(page.Root.get()),
+        "| <body>\n|   <p>\n|     \0=\"\0\"\n|     q=\"q\"\n|     \"x\"\n|   \"y\"\n"s);
+    // In a quoted value and in text it is a character like another.
+    THtmlPage quoted = ParseHtmlBytes("<a b=\"1\0\">x\0y</a>"sv);
+    const THtNode* a = quoted.Root->ChildNodes(0);
+    EXPECT_EQ(a->GetAttribute(u"b"), UString(u"1\0", 2));
+    EXPECT_EQ(a->ChildNodes(0)->Content(), UString(u"x\0y", 3));
 }
 
 TEST(RobustnessTest, ManyAttributesStayLinear)

@@ -48,6 +48,10 @@ const TRepairCase kCases[] = {
         "| <body>\n|   <table>\n|     <tr>\n|       <td>\n|         \"a\"\n|     <tr>\n|       <td>\n|         \"b\"\n"},
     {"RowAfterMadeRowClosesIt", "<table><p>x<tr><td>y</table>", "<table><tr><td><p>x</p></td></tr><tr><td>y</td></tr></table>",
         "| <body>\n|   <table>\n|     <tr>\n|       <td>\n|         <p>\n|           \"x\"\n|     <tr>\n|       <td>\n|         \"y\"\n"},
+    // A row group outside a table is an ordinary container: it does not keep
+    // a block from closing the paragraph around it.
+    {"RowGroupOutsideTableFencesNothing", "<p>a<tbody><div>b", "<p>a<tbody></tbody></p><div>b</div>",
+        "| <body>\n|   <p>\n|     \"a\"\n|     <tbody>\n|   <div>\n|     \"b\"\n"},
     {"TableEndTagClosesOpenCell", "<table><tr><td>a</table><p>b", "<table><tr><td>a</td></tr></table><p>b</p>",
         "| <body>\n|   <table>\n|     <tr>\n|       <td>\n|         \"a\"\n|   <p>\n|     \"b\"\n"},
     {"SpanEndInsideDivIgnored", "<span><div>a</span>b</div>", "<span><div>ab</div></span>",

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "markup/xml_node.h"
 #include "markup/xpath.h"
 
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, XPathSelectTest,
         TPathCase{u"a[@n>]", ""},
         TPathCase{u"a[!]", "a1,a2,a5"},
         TPathCase{u"]]//[[", ""},
-        TPathCase{u"", ""}));
+        TPathCase{u"", ""}),
+    [](const auto& info) { return qb::test::CaseName(info.index, info.param.Path); });
 
 TEST(XPathTest, TextStepAndValues)
 {

@@ -100,12 +100,20 @@ TEST_F(InetClientTest, HeaderLinesInTheirOrder)
         "Content-Length: 5", "User-Agent: Mozilla/5.0", "Connection: keep-alive"));
     EXPECT_EQ(post.Body, "a=1&b");
 
-    // Without a body no Content-Length; the content type of the POST stays.
+    // A later GET sends no Content-Length and none of the POST's content
+    // type; the client's own setting is sent with every request.
     FClient.SetPassword(u"");
     FClient.SetReferer(u"");
     TEcho get = ParseEcho(FClient.Get(Url("https", "/echo")));
-    EXPECT_THAT(get.Headers, testing::ElementsAre(host, "Content-Type: application/x-www-form-urlencoded",
-        "User-Agent: Mozilla/5.0", "Connection: keep-alive"));
+    EXPECT_THAT(get.Headers, testing::ElementsAre(host, "User-Agent: Mozilla/5.0", "Connection: keep-alive"));
+    EXPECT_EQ(FClient.ContentType(), u"");
+    FClient.SetContentType(u"text/plain");
+    EXPECT_THAT(ParseEcho(FClient.Get(Url("https", "/echo"))).Headers,
+        testing::ElementsAre(host, "Content-Type: text/plain", "User-Agent: Mozilla/5.0", "Connection: keep-alive"));
+    TEcho del = ParseEcho(FClient.Delete(Url("https", "/echo"), "x", u"application/json"));
+    EXPECT_EQ(del.RequestLine, "DELETE /echo HTTP/1.1");
+    EXPECT_TRUE(HasHeader(del, "Content-Type: application/json"));
+    EXPECT_EQ(FClient.ContentType(), u"text/plain");
 
     THtInetClient fresh;
     TEcho empty = ParseEcho(fresh.Post(Url("http", "/echo"), "", u""));
@@ -221,6 +229,7 @@ TEST_F(InetClientTest, RedirectsAreFollowedWithinBounds)
     TEcho after = ParseEcho(FClient.Post(Url("http", "/redirect?code=303&to=/echo"), "payload", u""));
     EXPECT_EQ(after.RequestLine, "GET /echo HTTP/1.1");
     EXPECT_EQ(after.Body, "");
+    EXPECT_FALSE(HasHeader(after, "Content-Type:")) << "the body's type goes with the body";
     TEcho kept = ParseEcho(FClient.Post(Url("http", "/redirect?code=307&to=/echo"), "payload", u""));
     EXPECT_EQ(kept.RequestLine, "POST /echo HTTP/1.1");
     EXPECT_EQ(kept.Body, "payload");

@@ -265,6 +265,7 @@ public:
 
 class SQLObjectTest : public testing::Test {
 protected:
+    void TearDown() override { UnregisterAdapterClass(u"fake"); }
     void SetUp() override
     {
         RegisterAdapterClass(u"fake", &TFakeAdapter::Create);

@@ -73,8 +73,19 @@ UString Shout(const THtTemplate&, UStringView Body)
 TEST(TemplateFunctionsTest, RegisteredFunctionsServeTemplatesParsedLater)
 {
     RegisterTemplateFunction(u"Shout", Shout);
+    struct TRemove {
+        ~TRemove() { UnregisterTemplateFunction(u"shout"); }
+    } remove;
     EXPECT_EQ(FindTemplateFunction(u"SHOUT"), &Shout);
     EXPECT_EQ(Render(u"{{#shout}}hey{{/shout}}"), "hey!");
+}
+
+TEST(TemplateFunctionsTest, AnUnregisteredFunctionIsGone)
+{
+    RegisterTemplateFunction(u"Whisper", Shout);
+    UnregisterTemplateFunction(u"WHISPER");
+    EXPECT_EQ(FindTemplateFunction(u"whisper"), nullptr);
+    EXPECT_NE(FindTemplateFunction(u"upper"), nullptr) << "the others stay";
 }
 
 class IncludeTest : public testing::Test {

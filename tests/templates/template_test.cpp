@@ -172,7 +172,7 @@ TEST_F(TemplateTest, ResolveSectionTellsNothingFromAnEmptySelection)
     THtTemplate T(u"{{x}}");
     T.SetVariable(u".", Data.get());
     T.Render();
-    T.Context.Context = Data.get();
+    ASSERT_EQ(T.Context().Context, Data.get()); // names are looked up in "." after rendering
     EXPECT_FALSE(T.ResolveSection(u"nothing"));
     IHtNodeList empty = T.ResolveSection(u"items/nothing");
     ASSERT_TRUE(empty);
@@ -193,9 +193,9 @@ TEST_F(TemplateTest, AnErrorInsideSectionsLeavesTheContextAsItWas)
         return false;
     };
     EXPECT_THROW(T.Render(), EHtTemplate);
-    EXPECT_EQ(T.Stack.Count(), 0);
-    EXPECT_EQ(T.Context.Context, Data.get());
-    EXPECT_EQ(T.Context.IndexVar, 0);
+    EXPECT_EQ(T.Stack().Count(), 0);
+    EXPECT_EQ(T.Context().Context, Data.get());
+    EXPECT_EQ(T.Context().IndexVar, 0);
 }
 
 TEST(TemplateStackTest, PopFromAnEmptyStackIsAnError)

@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/command_input.h"
+#include "core/ascii_text.h"
 #include "css/cascade.h"
 #include "css/computed_value_text.h"
 #include "markup/html_page.h"
@@ -27,17 +28,10 @@ std::vector<UString> SplitProps(const std::string& list)
         size_t comma = list.find(',', start);
         if (comma == std::string::npos)
             comma = list.size();
-        std::string name = list.substr(start, comma - start);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        while (!name.empty() && name.front() == ' ')
-            name.erase(0, 1);
+        std::string name(TrimBlanks(std::string_view(list).substr(start, comma - start)));
         if (name.empty())
             throw EUsageError("--props needs property names separated by commas");
-        UString lower = FromUTF8(name);
-        for (char16_t& c : lower)
-            if (c >= u'A' && c <= u'Z')
-                c = char16_t(c + 32);
+        UString lower = AsciiLower(FromUTF8(name));
         if (CSSPropertyByName(lower)->PropID == cspUnknown)
             throw EUsageError("unknown property '" + name + "'");
         props.push_back(lower);
@@ -95,21 +89,16 @@ int RunStyle(const TCommandContext& context)
         for (const char16_t* p : kDefaultProps)
             props.emplace_back(p);
 
-    THtmlPage page = ParseHtmlBytes(ReadCommandInput(context, source), TStyledHTMLNode::Class());
+    THtmlPage page = ParseStyledBytes(ReadCommandInput(context, source));
     auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
     TCSSCascade cascade;
-    // A page that declares a document type is rendered in standards mode.
-    cascade.Quirks = page.Declarations.empty();
-    for (const UString& d : page.Declarations)
-        if (d.size() >= 7 && AsciiLower(d.substr(0, 7)) == u"doctype")
-            cascade.Quirks = false;
     cascade.CollectStyleSheets(root);
     cascade.CalcStyles(root);
 
     WalkTree(root, [&](THtNode* n) {
         auto* e = static_cast<TStyledHTMLNode*>(n);
-        bool element = n->TagType == htIdent || n->TagType == htScript || n->TagType == htStyle
-            || (!n->Parent() && !n->Tag().empty());
+        // Script and style elements are listed too: they have a style (no display).
+        bool element = e->IsElement() || n->TagType == htScript || n->TagType == htStyle;
         if (!element || !e->Style())
             return n->TagType == htIdent || !n->Parent();
         std::string line = PathOf(n) + "\t";

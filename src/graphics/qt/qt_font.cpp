@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ascii_text.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "graphics/qt/qt_convert.h"
@@ -91,9 +92,9 @@ QString QtFamilyFor(UStringView Family)
     QString name = ToQString(Family);
     if (QFontDatabase::hasFamily(name))
         return name;
-    UString lower = LowerAscii(Family);
+    UString lower = AsciiLower(Family);
     for (const TSubstitute& s : kSubstitutes)
-        if (lower == LowerAscii(s.Family) && QFontDatabase::hasFamily(QString::fromLatin1(s.Substitute)))
+        if (lower == AsciiLower(s.Family) && QFontDatabase::hasFamily(QString::fromLatin1(s.Substitute)))
             return QString::fromLatin1(s.Substitute);
     return name;
 }
@@ -206,7 +207,7 @@ void THtQtFontCollection::RegisterCustomFontData(UStringView FontName, const TBy
     std::shared_ptr<TQtAppFont> face = AcquireAppFont(FontData);
     if (!face)
         return;
-    UString key = LowerAscii(FontName);
+    UString key = AsciiLower(FontName);
     {
         std::lock_guard lock(FLock);
         TCustomName& entry = FCustom[key];
@@ -218,7 +219,7 @@ void THtQtFontCollection::RegisterCustomFontData(UStringView FontName, const TBy
     while (THtFont* font = NextFont(index)) {
         UString decoded = font->Family();
         THtCanvasKind::DecodeFontFamily(decoded);
-        if (LowerAscii(font->Family()) == key || LowerAscii(decoded) == key)
+        if (AsciiLower(font->Family()) == key || AsciiLower(decoded) == key)
             if (auto* qtFont = dynamic_cast<THtFontQt*>(font))
                 qtFont->Rebuild();
     }
@@ -227,7 +228,7 @@ void THtQtFontCollection::RegisterCustomFontData(UStringView FontName, const TBy
 bool THtQtFontCollection::CustomFamily(UStringView FontName, QString& Family) const
 {
     std::lock_guard lock(FLock);
-    auto it = FCustom.find(LowerAscii(FontName));
+    auto it = FCustom.find(AsciiLower(FontName));
     if (it == FCustom.end())
         return false;
     Family = it->second.Family;
