@@ -78,6 +78,13 @@ public:
     // rendering that ends, normally or by an exception, leaves the stack
     // empty and the context at that node.
     const THtContext& Context() const { return FContext; }
+    // Places the rendering at item Index of Count, as when it renders
+    // inside a list the caller iterates itself.
+    void SetPosition(int32_t Index, int32_t Count)
+    {
+        FContext.IndexVar = Index;
+        FContext.IndexCount = Count;
+    }
     const THtContextStack& Stack() const { return FStack; }
     // When true, sections never skip themselves.
     bool IgnoreLogicalSections = false;
