@@ -104,7 +104,7 @@ void PrepareTransitionObject(TAbstractAnimation& A, TBaseElementStyle& Style, TC
     int32_t& Delay)
 {
     A.Transition = Entry;
-    A.Element = Style.FElement;
+    A.Element = Style.Element();
     A.Style = &Style;
     A.Timing = Entry->Timing;
     Time = Entry->Time;
@@ -303,7 +303,7 @@ bool TBaseElementStyle::TransitionMeasure(TCSSProperty PropID, TMeasure& M) cons
     float px;
     if (!TransitionNumber(PropID, px))
         return false;
-    M = MakeMeasure(Zoom != 0 ? px / Zoom : px);
+    M = MakeMeasure(FZoom != 0 ? px / FZoom : px);
     M.Style = this;
     return true;
 }
