@@ -78,6 +78,12 @@ public:
     // rendering that ends, normally or by an exception, leaves the stack
     // empty and the context at that node.
     const THtContext& Context() const { return FContext; }
+    // The position in the innermost list that the next rendering starts at.
+    void SetPosition(int32_t IndexVar, int32_t IndexCount)
+    {
+        FContext.IndexVar = IndexVar;
+        FContext.IndexCount = IndexCount;
+    }
     const THtContextStack& Stack() const { return FStack; }
     // When true, sections never skip themselves.
     bool IgnoreLogicalSections = false;
