@@ -1,0 +1,115 @@
+// Collapsing vertical margins between block lines of a flow.
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/element.h"
+#include "layout/flow.h"
+
+namespace qb {
+
+namespace {
+
+bool CollapsesThrough(const TElement* P, bool Top)
+{
+    if (P->IsLayoutRoot() || P->TagId() == THtTagId::Html || P->IsText() || !P->Style())
+        return false;
+    const TBaseElementStyle* s = P->Style();
+    if (!P->IsBlock() || s->Display() == dsTable || P->OutofFlow() || s->Position() == epRelative)
+        return false;
+    if (s->OverflowX() != eoVisible || s->OverflowY() != eoVisible)
+        return false;
+    if (Top)
+        return P->BorderTop == 0 && P->PaddingTop == 0;
+    return P->BorderBottom == 0 && P->PaddingBottom == 0;
+}
+
+// The border box of E has no height.
+bool IsEmptyBlock(const TElement* E)
+{
+    return E->InnerHeight <= 0 && E->BorderTop + E->BorderBottom + E->PaddingTop + E->PaddingBottom <= 0;
+}
+
+} // namespace
+
+bool TElement::CanCollapseTop() const
+{
+    return CollapsesThrough(this, true);
+}
+
+bool TElement::CanCollapseBottom() const
+{
+    return CollapsesThrough(this, false) && !(SizeFlags & sfHeightDefinite);
+}
+
+float TElement::CollapseThroughTop(float m)
+{
+    (void)m;
+    THtLineBlock* box = LineBlocks.First();
+    TFlow* flow = ContainerFlow();
+    if (!box || !flow || !box->Flow)
+        return 0;
+    return CollapsedTopMargin(*flow, box->Line);
+}
+
+float TElement::CollapsedTopMargin(TFlow& Flow, int32_t LineIndex)
+{
+    float m = MarginTop;
+    if (m <= 0 || TagId() == THtTagId::Body || OutofFlow() || !IsBlock())
+        return 0;
+    // The previous line, past empty inline lines (blanks between blocks).
+    int32_t prev = LineIndex - 1;
+    while (prev >= 0 && !Flow.GetLine(prev).IsBlock && !Flow.GetLine(prev).HasContent
+        && Flow.GetLine(prev).Height <= 0)
+        --prev;
+    if (prev >= 0 && !Flow.GetLine(prev).IsBlock)
+        return 0;
+    if (prev < 0) {
+        TElement* P = Flow.Owner;
+        if (!P->CanCollapseTop())
+            return 0;
+        float pm = P->MarginTop;
+        if (pm >= m)
+            return m;
+        float through = P->CollapseThroughTop(m);
+        if (through < m) {
+            float raise = m - through - pm;
+            if (raise > 0) {
+                P->MarginTop += raise;
+                P->OuterRect.Bottom += raise;
+                P->CalcRects();
+            }
+        }
+        return m;
+    }
+    const TLineInfo& line = Flow.GetLine(prev);
+    TElement* S = line.FirstBox ? line.FirstBox->E : nullptr;
+    if (!S)
+        return 0;
+    float b;
+    if (IsEmptyBlock(S))
+        b = Flow.CurY - Flow.LastBorderBottom; // the margins run on through an empty block
+    else
+        b = S->MarginBottom;
+    if (b <= 0)
+        return 0;
+    return b >= m ? m : b;
+}
+
+void TFlow::CollapseLastBottomMargin()
+{
+    const TLineInfo& L = FLines[size_t(Line)];
+    if (!L.IsBlock || !L.FirstBox)
+        return;
+    TElement* E = L.FirstBox->E;
+    if (!Owner->CanCollapseBottom() || E->OutofFlow())
+        return;
+    float mb = IsEmptyBlock(E) ? (L.Y + L.Height) - LastBorderBottom : E->MarginBottom;
+    if (mb <= 0)
+        return;
+    Owner->MarginBottom = std::max(Owner->MarginBottom, mb);
+    FLines[size_t(Line)].Height -= mb;
+    MaxY = std::max(0.f, MaxY - mb);
+}
+
+} // namespace qb
