@@ -104,8 +104,7 @@ void TElement::LayoutContent()
             for (int32_t i = SelfFlow->LineCount() - 1; i >= 0 && !found; --i) {
                 const TLineInfo& L = SelfFlow->GetLine(i);
                 if (!L.IsBlock && L.HasContent) {
-                    float half = std::max(0.f, (L.Height - L.Leading - L.Trailing) / 2);
-                    ascent = L.Y + half + L.Leading + PaddingTop + BorderTop + MarginTop;
+                    ascent = L.Y + L.Leading + PaddingTop + BorderTop + MarginTop;
                     found = true;
                 }
             }
@@ -237,10 +236,12 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
     // Auto margins centre or right-align the block.
     float x0 = float(L.LeftOffset);
     float free = LineSpace - float(L.LeftOffset + L.RightOffset) - Box->LogicalWidth;
-    bool autoLeft = s->HasGeneral(cgMargin) ? s->MarginLeft().IsAuto() : true;
-    bool autoRight = s->HasGeneral(cgMargin) ? s->MarginRight().IsAuto() : true;
-    bool hasMarginProps = s->HasProp(cspMarginLeft) || s->HasProp(cspMarginRight);
-    if (hasMarginProps && free > 0) {
+    auto isAuto = [s](TCSSProperty p) {
+        const TCSSValue* v = s->OwnProp(p);
+        return v && !v->Value.empty() && v->Value[0].IsIdent(u"auto");
+    };
+    bool autoLeft = isAuto(cspMarginLeft), autoRight = isAuto(cspMarginRight);
+    if ((autoLeft || autoRight) && free > 0) {
         if (autoLeft && autoRight)
             x0 += std::floor(free / 2);
         else if (autoLeft)

@@ -84,7 +84,8 @@ float TElement::MinContentWidth() const
 {
     if (SelfFlow && !HasFlag(efVertical))
         return SelfFlow->MinWidth;
-    if (SizeFlags & sfWidthFixed)
+    // A width the style gives (not one that fills the container).
+    if ((SizeFlags & sfWidthFixed) && (IsReplacedElement() || (Style() && Style()->Width().Given())))
         return IsReplacedElement() ? ContentWidth : InnerWidth;
     return 0;
 }

@@ -85,7 +85,14 @@ bool THtDocument::CalcStyles()
     }
     Cascade.MediaWidth = int32_t(std::lround(FClientWidth));
     bool recalc = false;
-    Cascade.CalcStyles(this, &recalc);
+    FInCascade = true;
+    try {
+        Cascade.CalcStyles(this, &recalc);
+    } catch (...) {
+        FInCascade = false;
+        throw;
+    }
+    FInCascade = false;
     AfterCascadeAll();
     return recalc;
 }

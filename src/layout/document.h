@@ -52,6 +52,8 @@ public:
     UString DefaultFontName = u"Times New Roman";
     bool GenerateContent = true;
     TCSSCascade Cascade;
+    // Whether the cascade is computing styles now.
+    bool InCascade() const { return FInCascade; }
     float ClientWidth() const { return FClientWidth; }
     float ClientHeight() const { return FClientHeight; }
 
@@ -64,6 +66,7 @@ private:
     float FClientWidth = 800, FClientHeight = 600;
     bool FQuirks = true;
     bool FSheetsCollected = false;
+    bool FInCascade = false;
 };
 
 } // namespace qb

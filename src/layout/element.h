@@ -85,6 +85,9 @@ public:
     // --- Style, after the cascade (element_style_calc.cpp) ---
     // Display fix-ups, stacking contexts and z-index, pseudo-elements, flags.
     virtual void AfterCascade();
+    void BindStyle() override;
+    // Makes, updates or frees ::before and ::after from the sheets' rules.
+    void UpdatePseudoElements();
     TElement* BeforeElement() const { return static_cast<TElement*>(Before()); }
     TElement* AfterElement() const { return static_cast<TElement*>(After()); }
 
@@ -155,6 +158,7 @@ private:
     void AssignIndex(TElement* E);
     std::vector<std::pair<UString, std::shared_ptr<IHtEventHandler>>> FEventHandlers;
     double FNextIndex = 0; // on a root: the last key handed out
+    bool FPseudo = false;  // a ::before or ::after element
 };
 
 // The element classes: a process-wide registry of tag name to class, with

@@ -82,28 +82,44 @@ void TElement::AfterCascade()
         }
     }
 
-    // Pseudo-elements, when some sheet has rules for them.
+    if (s->Float() == fLeft || s->Float() == fRight)
+        if (auto* bc = static_cast<TElement*>(BlockContainer()))
+            bc->SetFlagBit(efHasFloatElements, true);
+    if ((IsPositionedOut(pos) || pos == epRelative) && HasFlag(efVisible) && parent)
+        parent->SetFlag(efHasOutOfFlowElements, true, nullptr, false, true);
+}
+
+void TElement::BindStyle()
+{
+    TStyledHTMLNode::BindStyle();
+    // While the cascade walks the tree in document order: the counters hold
+    // the values this element sees, so its generated content is made now.
+    if (Document && Document->InCascade() && !IsText() && !FPseudo && Style())
+        UpdatePseudoElements();
+}
+
+void TElement::UpdatePseudoElements()
+{
+    const TBaseElementStyle* s = Style();
+    TDisplayStyle d = s->Display();
+    // Only when some sheet has rules for them.
     if (Document && Document->GenerateContent) {
         const TCSSStyleSheet& defaults = DefaultStyleSheet();
         const TCSSStyleSheet& page = Document->Cascade.Styles;
         for (bool before : {true, false}) {
             bool any = before ? defaults.HasBeforeRules() || page.HasBeforeRules()
                               : defaults.HasAfterRules() || page.HasAfterRules();
-            TCSSWeightList wl;
-            if (any && d != dsNone) {
-                TCSSPseudo pc = PseudoBit(before ? pcBefore : pcAfter);
-                defaults.GetElementSelectors(this, wl, before ? defaults.Before : defaults.After, pc);
-                page.GetElementSelectors(this, wl, before ? page.Before : page.After, pc);
+            if (!any || d == dsNone) {
+                UpdatePseudoElement(before, nullptr);
+                continue;
             }
+            TCSSWeightList wl(8);
+            TCSSPseudo pc = PseudoBit(before ? pcBefore : pcAfter);
+            defaults.GetElementSelectors(this, wl, before ? defaults.Before : defaults.After, pc);
+            page.GetElementSelectors(this, wl, before ? page.Before : page.After, pc);
             UpdatePseudoElement(before, wl.Count() > 0 ? &wl : nullptr);
         }
     }
-
-    if (s->Float() == fLeft || s->Float() == fRight)
-        if (auto* bc = static_cast<TElement*>(BlockContainer()))
-            bc->SetFlagBit(efHasFloatElements, true);
-    if ((IsPositionedOut(pos) || pos == epRelative) && HasFlag(efVisible) && parent)
-        parent->SetFlag(efHasOutOfFlowElements, true, nullptr, false, true);
 }
 
 void TElement::UpdatePseudoElement(bool IsBefore, const TCSSWeightList* Rules)
@@ -126,6 +142,7 @@ void TElement::UpdatePseudoElement(bool IsBefore, const TCSSWeightList* Rules)
         auto made = std::make_unique<TElement>();
         made->SetTag(IsBefore ? u"::before" : u"::after");
         made->TagType = htIdent;
+        made->FPseudo = true;
         pe = made.get();
         if (IsBefore)
             SetBefore(std::move(made));

@@ -272,6 +272,12 @@ void TFlow::TakeMetrics(TLineInfo& L, THtLineBlock* b)
         if (text) {
             L.Ascent = std::max(L.Ascent, a);
             L.Descent = std::max(L.Descent, d);
+            // The text's line height shares its extra space above and below (half-leading).
+            if (E->IsText()) {
+                float half = (static_cast<TTextElement*>(E)->LineHeight() - (a + d)) / 2;
+                L.Leading = std::max(L.Leading, a + half);
+                L.Trailing = std::max(L.Trailing, d + half);
+            }
         } else {
             L.Leading = std::max(L.Leading, a);
             L.Trailing = std::max(L.Trailing, h - a);
@@ -317,18 +323,14 @@ void TFlow::TakeMetrics(TLineInfo& L, THtLineBlock* b)
     L.Leading = std::max(L.Leading, L.Ascent);
     L.Trailing = std::max(L.Trailing, L.Descent);
     L.Height = std::max({L.Height, L.Leading + L.Trailing, h});
-    if (text && E->IsText())
-        L.Height = std::max(L.Height, static_cast<TTextElement*>(E)->LineHeight());
     L.Height = std::max(L.Height, L.Ascent + L.Descent);
 }
 
 void TFlow::PlaceVertically(const TLineInfo& L, THtLineBlock* b)
 {
-    // The line's baseline: above it the tallest ascent; extra height from a
-    // taller line-height is shared above and below (half-leading).
-    float content = L.Leading + L.Trailing;
-    float half = std::max(0.f, (L.Height - content) / 2);
-    float baseline = L.Y + half + L.Leading;
+    // The line's baseline: below the tallest ascent, text ascents counting
+    // their half-leading.
+    float baseline = L.Y + L.Leading;
     float h = b->LogicalHeight;
     float top;
     switch (b->VAlign) {

@@ -38,7 +38,7 @@ bool GeneratedContentText(const TElement& E, const TCSSValue& Content, UString& 
             std::vector<const TCSSToken*> args;
             size_t j = i + 1;
             for (; j < t.size() && t[j].CType != ctClosePar; ++j)
-                if (t[j].CType != ctComma && t[j].CType != ctSpace)
+                if (t[j].CType != ctComma && t[j].CType != ctSpace && t[j].CType != ctOpenPar)
                     args.push_back(&t[j]);
             i = j + 1;
             if (args.empty())

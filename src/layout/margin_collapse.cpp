@@ -42,14 +42,36 @@ bool TElement::CanCollapseBottom() const
     return CollapsesThrough(this, false) && !(SizeFlags & sfHeightDefinite);
 }
 
+// Whether E's top margin collapses into its container's: E is the first
+// in-flow block of its container's flow and the container lets margins through.
+static bool CollapsesIntoContainerTop(TElement* E)
+{
+    THtLineBlock* box = E->LineBlocks.First();
+    TFlow* flow = E->ContainerFlow();
+    if (!box || !flow || box->Flow != flow || E->TagId() == THtTagId::Body || E->OutofFlow() || !E->IsBlock())
+        return false;
+    for (int32_t i = box->Line - 1; i >= 0; --i) {
+        const TLineInfo& L = flow->GetLine(i);
+        if (L.IsBlock || L.HasContent || L.Height > 0)
+            return false;
+    }
+    return flow->Owner->CanCollapseTop();
+}
+
 float TElement::CollapseThroughTop(float m)
 {
-    (void)m;
-    THtLineBlock* box = LineBlocks.First();
-    TFlow* flow = ContainerFlow();
-    if (!box || !flow || !box->Flow)
-        return 0;
-    return CollapsedTopMargin(*flow, box->Line);
+    // The margins of a chain of first children collapse into one: the
+    // outermost element of the chain carries the largest.
+    TElement* top = this;
+    while (CollapsesIntoContainerTop(top))
+        top = top->LayoutContainer();
+    if (top->MarginTop < m) {
+        float raise = m - top->MarginTop;
+        top->MarginTop = m;
+        top->OuterRect.Bottom += raise;
+        top->CalcRects();
+    }
+    return m;
 }
 
 float TElement::CollapsedTopMargin(TFlow& Flow, int32_t LineIndex)
@@ -68,19 +90,9 @@ float TElement::CollapsedTopMargin(TFlow& Flow, int32_t LineIndex)
         TElement* P = Flow.Owner;
         if (!P->CanCollapseTop())
             return 0;
-        float pm = P->MarginTop;
-        if (pm >= m)
+        if (P->MarginTop >= m)
             return m;
-        float through = P->CollapseThroughTop(m);
-        if (through < m) {
-            float raise = m - through - pm;
-            if (raise > 0) {
-                P->MarginTop += raise;
-                P->OuterRect.Bottom += raise;
-                P->CalcRects();
-            }
-        }
-        return m;
+        return P->CollapseThroughTop(m);
     }
     const TLineInfo& line = Flow.GetLine(prev);
     TElement* S = line.FirstBox ? line.FirstBox->E : nullptr;

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Sizes, ::testing::Values(
     Case("max-height",
         u"<div id=a style='max-height:15px;width:20px'>aaa bbb ccc</div>", u"a", 0, 0, 20, 15),
     Case("auto height is the content's",
-        u"<div id=a style='width:50px'>aaaa bbbb cccc</div>", u"a", 0, 0, 50, 30),
+        u"<div id=a style='width:50px'>aaaa bbbb cccc</div>", u"a", 0, 0, 50, 20),
     Case("horizontal margins narrow the box",
         u"<div id=a style='margin:0 10px 0 30px;height:5px'></div>", u"a", 30, 0, 160, 5)),
     NameOf);

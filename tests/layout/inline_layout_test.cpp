@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InlineBlockShrink, ::testing::Values(
     Case("padding around the content",
         u"<span id=ib style='display:inline-block;padding:5px'>abc</span>", u"ib", 0, 0, 25, 20),
     Case("no wider than its container",
-        u"<span id=ib style='display:inline-block'>aaaaaaaaaa bbbbbbbbbb cccccccccc</span>", u"ib", 0, 0, 100, 20),
+        u"<span id=ib style='display:inline-block'>aaaaaaaaaa bbbbbbbbbb cccccccccc</span>", u"ib", 0, 0, 100, 30),
     Case("not narrower than its longest word",
         u"<div style='width:20px'><span id=ib style='display:inline-block'>aaaaaa bb</span></div>", u"ib", 0, 0, 30,
         20),

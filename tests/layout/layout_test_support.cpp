@@ -66,7 +66,10 @@ std::string PrintRect(const TRectF& R)
 
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c)
 {
-    return os << c.Name << " #" << ToUTF8(c.Id) << " expects " << PrintRect(c.Box);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, " expects x %.2f y %.2f w %.2f h %.2f", double(c.Box.Left), double(c.Box.Top),
+        double(c.Box.Right), double(c.Box.Bottom));
+    return os << c.Name << " #" << ToUTF8(c.Id) << buffer;
 }
 
 } // namespace qb::test
