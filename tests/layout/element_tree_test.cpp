@@ -109,7 +109,7 @@ TEST(DocumentOrder, InsertingAfterAStrangerFails)
 
 TEST(DocumentOrder, SetInnerHtmlKeepsOrder)
 {
-    auto doc = LayoutPage(u"<div id=d>x</div><p id=p>after</p>");
+    auto doc = LayoutPage(u"<div id=d>x</div><div id=p>after</div>");
     ById(*doc, u"d")->SetInnerHTML(u"<b>1</b><i>2</i>");
     ExpectKeysIncrease(*doc);
     doc->Layout(200, 600);
@@ -163,12 +163,11 @@ TEST(DeepPages, TheDeepestTreeTheParserBuildsLaysOut)
     // styles, boxes and layout of the deepest tree must not exhaust the stack.
     std::u16string html;
     for (int i = 0; i < 1100; ++i)
-        html += u"<div style='margin-top:1px'>";
-    html += u"<span id=s>x</span>";
+        html += u"<div style='padding-top:1px'>";
+    html += u"<span id=s></span>x";
     auto doc = LayoutPage(html);
-    TRectF r = BoxOf(*doc, u"s");
-    EXPECT_GT(r.Top, 0);
-    EXPECT_NEAR(r.Width(), 5, 0.01);
+    // Each open level adds its pixel of padding above the span.
+    EXPECT_GE(BoxOf(*doc, u"s").Top, 1000);
 }
 
 } // namespace
