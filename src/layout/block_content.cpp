@@ -74,7 +74,10 @@ void TElement::LayoutContent()
                 EnsureFloatMap().AddContainerFloats();
         }
         SelfFlow->StartY = 0;
-        SelfFlow->CalcLines();
+        if (d == dsFlex || d == dsInlineFlex)
+            SelfFlow->CalcFlexLines();
+        else
+            SelfFlow->CalcLines();
         ContentHeight = std::max(ContentHeight, SelfFlow->MaxY);
         if (s->OverflowX() != eoHidden)
             ContentWidth = std::max(ContentWidth, SelfFlow->ContentWidth);
@@ -122,7 +125,10 @@ void TElement::LayoutContent()
         cr.Right = std::max(cr.Right + RightDelta(), OuterRect.Width());
         cr.Bottom = std::max(cr.Bottom + BottomDelta(), OuterRect.Height());
     }
-    // Overflow other than visible: scroll bars are not set up yet (not laid out here).
+    if (SetupOverflow() && SelfFlow) {
+        CalcRects();
+        SelfFlow->CalcLines();
+    }
 }
 
 void TElement::PlaceElement(TFlow& Flow)
@@ -147,7 +153,9 @@ void TElement::PlaceElement(TFlow& Flow)
             : s->Bottom().Given() ? -MeasureToPx(s->Bottom()) : 0;
         OffsetRects(dy, dx);
     }
-    // Absolute, fixed and running elements keep their static position: not placed here yet.
+    TElementPosition p = s->Position();
+    if (p == epAbsolute || p == epFixed || p == epRunning)
+        PlaceAbsolute(Flow);
     CalcRects();
 }
 

@@ -165,6 +165,26 @@ void TElement::CalcBoxes(TFlow& Flow)
 void TElement::CalcInlineBoxes(TFlow& Flow)
 {
     const TBaseElementStyle* s = Style();
+    if (IsReplacedElement()) {
+        // One atomic box of the element's size, its bottom on the baseline.
+        float D = InnerDeltaX() + OuterDeltaX();
+        float Dv = InnerDeltaY() + BorderTop + BorderBottom + MarginTop + MarginBottom;
+        CalcSize(D, Dv, float(MaxWidth()), float(MinWidth()));
+        THtLineBlock* box = LineBlocks.Reuse(this, 0);
+        LineBlocks.Truncate(1);
+        box->Flags = {trfBreakBefore, trfBreakAfter};
+        box->Bidi = bdNeutral;
+        box->Start = 1;
+        box->Count = 1;
+        box->LogicalWidth = InnerWidth + D;
+        box->LogicalHeight = InnerHeight + Dv;
+        box->Ascent = box->LogicalHeight;
+        box->VAlign = s->VerticalAlign();
+        OuterRect.Right = OuterRect.Left + box->LogicalWidth;
+        OuterRect.Bottom = OuterRect.Top + box->LogicalHeight;
+        Flow.AddBlock(box);
+        return;
+    }
     // The opening box: height and ascent of the first text child's font, else the style's.
     THtFont* font = nullptr;
     for (int32_t i = 0; i < Count() && !font; ++i)
@@ -359,7 +379,8 @@ void TElement::ResolveWidth(float D, float AMax, float AMin)
         else
             sw = std::min(maxc, std::max(minc, r - q));
     } else if (root) {
-        sw = r;
+        sw = r - q; // a tagged root keeps its margins inside the viewport
+
     } else if (HasFlag(efVertical)) {
         sw = 0;
     } else {

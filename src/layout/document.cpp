@@ -27,6 +27,9 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
 
 THtDocument::~THtDocument()
 {
+    Animations.Clear();
+    SetBefore(nullptr);
+    SetAfter(nullptr);
     // The children's boxes leave the flows before anything is freed.
     FRootFlow->Reset();
     ClearChildren();
@@ -85,6 +88,7 @@ bool THtDocument::CalcStyles()
     }
     Cascade.MediaWidth = int32_t(std::lround(FClientWidth));
     bool recalc = false;
+    Cascade.Animations = EnableAnimations && !Paged ? &Animations : nullptr;
     FInCascade = true;
     try {
         Cascade.CalcStyles(this, &recalc);
@@ -116,7 +120,6 @@ void THtDocument::Layout(float Width, float Height)
     CalcStyles();
     // The root: the viewport's size.
     OuterRect = TRectF{0, 0, Width, Height};
-    MarginLeft = MarginRight = MarginTop = MarginBottom = 0;
     InnerWidth = Width;
     InnerHeight = Height;
     SizeFlags = sfWidthFixed | sfWidthDefinite | sfHeightFixed | sfHeightDefinite;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "css/cascade.h"
+#include "css/running_animations.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
 #include "layout/element.h"
@@ -51,6 +52,11 @@ public:
     float CanvasScale = 1;
     UString DefaultFontName = u"Times New Roman";
     bool GenerateContent = true;
+    // Transitions and key-frame animations run (in Animations) when on and
+    // the document is not painting pages.
+    bool EnableAnimations = true;
+    bool Paged = false;
+    TRunningAnimations Animations;
     TCSSCascade Cascade;
     // Whether the cascade is computing styles now.
     bool InCascade() const { return FInCascade; }

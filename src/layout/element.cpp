@@ -10,7 +10,9 @@
 #include "core/ascii_text.h"
 #include "core/exception.h"
 #include "layout/document.h"
+#include "layout/element_style.h"
 #include "layout/floats.h"
+#include "layout/image_element.h"
 #include "layout/flow.h"
 #include "layout/text_element.h"
 #include "markup/node_list.h"
@@ -36,6 +38,7 @@ struct TClassRegistry {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
         ByTagId[size_t(THtTagId::Br)] = TTextElement::Class();
+        ByTagId[size_t(THtTagId::Img)] = TImageElement::Class();
     }
 };
 
@@ -102,7 +105,9 @@ void UnregisterLayoutElementClass(UStringView Tag)
     else if (tag.empty())
         r.Text = TTextElement::Class();
     else if (THtTagId id = TagIdOf(tag); id != THtTagId::Unknown)
-        r.ByTagId[size_t(id)] = id == THtTagId::Br ? TTextElement::Class() : nullptr;
+        r.ByTagId[size_t(id)] = id == THtTagId::Br ? TTextElement::Class()
+            : id == THtTagId::Img                  ? TImageElement::Class()
+                                                   : nullptr;
     else
         std::erase_if(r.ByName, [&](const auto& entry) { return entry.first == tag; });
 }
@@ -112,10 +117,17 @@ TElement::TElement() = default;
 TElement::~TElement()
 {
     SetFlagBit(efDestroying, true);
+    if (Document && Document != this && Style())
+        Document->Animations.RemoveStyle(Style());
     // The boxes leave the flows that hold them before the flows go.
     LineBlocks.Clear();
     if (SelfFlow)
         SelfFlow->Reset();
+}
+
+std::unique_ptr<TBaseElementStyle> TElement::CreateStyle()
+{
+    return std::make_unique<TElementStyle>();
 }
 
 THtNodeClass TElement::NodeClass() const

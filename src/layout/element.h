@@ -105,6 +105,13 @@ public:
     void CalcElementHeight();
     // Places the element at its first box: floats, relative offsets.
     void PlaceElement(TFlow& Flow);
+    // Places an absolutely, fixed or running positioned element against its
+    // reference box (positioning.cpp).
+    void PlaceAbsolute(TFlow& Flow);
+    // Sets up scrolling for an overflow other than visible, after the
+    // content was laid out; true when the content must be laid out again
+    // (a scroll bar took width).
+    bool SetupOverflow();
     // The flow the element's boxes go into: its container's own flow.
     TFlow* ContainerFlow() const;
     // Whether the element starts a block formatting context for floats.
@@ -139,6 +146,8 @@ public:
     std::vector<int32_t> ZIndexList;
 
 protected:
+    // Layout elements have a TElementStyle.
+    std::unique_ptr<TBaseElementStyle> CreateStyle() override;
     // CalcBlockBoxes and its steps (block_layout.cpp).
     void CalcBlockBoxes(TFlow& Flow);
     void CalcInlineBoxes(TFlow& Flow);

@@ -487,7 +487,7 @@ bool TFlow::CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, float
             PlaceVertically(L, b);
             b->Left += x0;
             TElement* E = b->E;
-            if (IsAtomicInline(E)) {
+            if (IsAtomicInline(E) || (E->IsReplacedElement() && !b->Has(trfBlock))) {
                 E->PlaceElement(*this);
             } else if (IsOpenOrClose(b) && E->Style() && E->Style()->Position() == epRelative) {
                 b->Left += MeasureToPx(E->Style()->Left());

@@ -46,6 +46,8 @@ public:
     // Breaks the chain into lines and places them; true when some box asked
     // for another layout pass.
     bool CalcLines();
+    // The lines of a flex container (flex_layout.cpp).
+    bool CalcFlexLines();
     // Clears the lines to one empty line (before a layout pass).
     void ResetLines();
 

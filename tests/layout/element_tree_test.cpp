@@ -157,6 +157,21 @@ TEST(DisplayFixups, ZIndexGoesToTheStackingContext)
     EXPECT_EQ(c->ZIndexList, (std::vector<int32_t>{0, 6}));
 }
 
+TEST(ElementStyle, TransitionsStartWhenTheDocumentRunsAnimations)
+{
+    for (bool enabled : {true, false}) {
+        auto doc = std::make_unique<THtDocument>(&FixedMetricCanvasKind());
+        doc->EnableAnimations = enabled;
+        doc->LoadHTML(u"<!DOCTYPE html><style>.a{width:10px} .b{width:50px}</style>"
+                      u"<div id=d class=a style='transition: width 1s'></div>");
+        doc->Layout(200, 100);
+        EXPECT_EQ(doc->Animations.Count(), 0);
+        ById(*doc, u"d")->SetStyleClass(u"b");
+        doc->Layout(200, 100);
+        EXPECT_EQ(doc->Animations.Count(), enabled ? 1 : 0) << "animations enabled: " << enabled;
+    }
+}
+
 TEST(DeepPages, TheDeepestTreeTheParserBuildsLaysOut)
 {
     // Past the parser's nesting limit further elements become siblings; the
