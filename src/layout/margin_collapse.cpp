@@ -66,8 +66,26 @@ float TElement::CollapseThroughTop(float m)
     while (CollapsesIntoContainerTop(top))
         top = top->LayoutContainer();
     if (top->MarginTop < m) {
-        float raise = m - top->MarginTop;
-        top->MarginTop = m;
+        float old = top->MarginTop;
+        float raise = m - old;
+        // The raised margin also collapses with the bottom margin of the block
+        // before it, which its line was placed against.
+        THtLineBlock* box = top->LineBlocks.First();
+        TFlow* flow = top->ContainerFlow();
+        if (box && flow && box->Flow == flow) {
+            int32_t prev = box->Line - 1;
+            while (prev >= 0 && !flow->GetLine(prev).IsBlock && !flow->GetLine(prev).HasContent
+                && flow->GetLine(prev).Height <= 0)
+                --prev;
+            if (prev >= 0 && flow->GetLine(prev).IsBlock && flow->GetLine(prev).FirstBox) {
+                TElement* S = flow->GetLine(prev).FirstBox->E;
+                float b = IsEmptyBlock(S) ? 0 : std::max(0.f, S->MarginBottom);
+                raise -= std::min(b, m) - std::min(b, std::max(0.f, old));
+            }
+        }
+        if (raise <= 0)
+            return m;
+        top->MarginTop = old + raise;
         top->OuterRect.Bottom += raise;
         top->CalcRects();
     }
