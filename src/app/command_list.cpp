@@ -2,6 +2,7 @@
 
 namespace qb::app {
 
+extern const TCommand BoxesCommand;
 extern const TCommand CssCommand;
 extern const TCommand FetchCommand;
 extern const TCommand GenerateCommand;
@@ -17,6 +18,7 @@ extern const TCommand XmlCommand;
 std::span<const TCommand> Commands()
 {
     static const TCommand commands[] = {
+        BoxesCommand,
         CssCommand,
         FetchCommand,
         GenerateCommand,

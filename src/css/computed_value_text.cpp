@@ -31,7 +31,7 @@ UString MeasureText(const TMeasure& m)
 
 UString FontWeightText(const TBaseElementStyle& s)
 {
-    THtFontStyles f = s.TextStyle();
+    TCSSFontStyles f = s.TextStyle();
     if (f & FontStyleBit(hfsBold))
         return u"700";
     if (f & FontStyleBit(hfsUltraLight))
@@ -152,7 +152,7 @@ UString ComputedValueText(const TBaseElementStyle& s, UStringView Property)
     if (Property == u"vertical-align")
         return Keyword(TVAlignInfo, s.VerticalAlign());
     if (Property == u"text-decoration-line" || Property == u"text-decoration") {
-        THtFontStyles f = s.TextStyle();
+        TCSSFontStyles f = s.TextStyle();
         UString out;
         if (f & FontStyleBit(hfsUnderline))
             out = u"underline";

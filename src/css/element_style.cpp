@@ -217,7 +217,7 @@ void TBaseElementStyle::RunApplier(const TCSSValue& V, THtColorConversionProc Co
         if (V.Inherit)
             return;
         const TCSSToken& t = V.Value[0];
-        const THtFontStyles bold = FontStyleBit(hfsBold);
+        const TCSSFontStyles bold = FontStyleBit(hfsBold);
         if (t.CType == ctNumber) {
             float w = t.AsFloat;
             if (w != std::floor(w))
@@ -225,18 +225,18 @@ void TBaseElementStyle::RunApplier(const TCSSValue& V, THtColorConversionProc Co
             if (w > 600) {
                 FCalculatedTextStyle |= bold;
             } else if (w < 300) {
-                FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsUltraLight));
+                FCalculatedTextStyle = TCSSFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsUltraLight));
             } else if (w < 400) {
-                FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
+                FCalculatedTextStyle = TCSSFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
             } else {
-                FCalculatedTextStyle &= THtFontStyles(~bold);
+                FCalculatedTextStyle &= TCSSFontStyles(~bold);
             }
         } else if (t.IsIdent(u"bold") || t.IsIdent(u"bolder")) {
             FCalculatedTextStyle |= bold;
         } else if (t.IsIdent(u"lighter")) {
-            FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
+            FCalculatedTextStyle = TCSSFontStyles((FCalculatedTextStyle & ~bold) | FontStyleBit(hfsLight));
         } else if (t.CType == ctIdent) {
-            FCalculatedTextStyle &= THtFontStyles(~bold);
+            FCalculatedTextStyle &= TCSSFontStyles(~bold);
         }
         return;
     }
@@ -260,7 +260,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
     const TCSSToken* first = TS.T;
     if (!first)
         return;
-    const THtFontStyles lines = FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut);
+    const TCSSFontStyles lines = FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut);
     switch (Value.Id()) {
     case cspPosition:
         if (ValidOrdinal(Value, TElementPositionInfo))
@@ -274,7 +274,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
                 FCalculatedTextStyle = parent->FCalculatedTextStyle;
             break;
         }
-        THtFontStyles add = 0;
+        TCSSFontStyles add = 0;
         bool known = false;
         for (const TCSSToken& t : Value.Value) {
             if (t.IsIdent(u"underline")) {
@@ -288,7 +288,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
             }
         }
         if (known)
-            FCalculatedTextStyle = THtFontStyles((FCalculatedTextStyle & ~lines) | add);
+            FCalculatedTextStyle = TCSSFontStyles((FCalculatedTextStyle & ~lines) | add);
         break;
     }
     case cspFontStyle:
@@ -297,7 +297,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
         if (first->IsIdent(u"italic"))
             FCalculatedTextStyle |= FontStyleBit(hfsItalic);
         else
-            FCalculatedTextStyle &= THtFontStyles(~FontStyleBit(hfsItalic));
+            FCalculatedTextStyle &= TCSSFontStyles(~FontStyleBit(hfsItalic));
         break;
     case cspBackgroundColor:
         if (FBackground)

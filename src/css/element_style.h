@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/fast_string_list.h"
+#include "core/font_style.h"
 #include "core/geometry.h"
 #include "css/css_background.h"
 #include "css/css_measure.h"
@@ -36,12 +37,12 @@ class TCSSTransition;
 class TCSSAnimation;
 class TRunningAnimations;
 
-// Font styles and text decorations.
-enum THtFontStyle : uint8_t { hfsBold, hfsItalic, hfsUnderline, hfsStrikeOut, hfsLight, hfsUltraLight };
-using THtFontStyles = uint8_t;
-constexpr THtFontStyles FontStyleBit(THtFontStyle s)
+// Font styles and text decorations as bits (the drawing model's
+// TCSSFontStyles holds the same bits as a set).
+using TCSSFontStyles = uint8_t;
+constexpr TCSSFontStyles FontStyleBit(THtFontStyle s)
 {
-    return THtFontStyles(1u << s);
+    return TCSSFontStyles(1u << s);
 }
 
 // Groups of properties present on a node.
@@ -255,10 +256,10 @@ public:
 
     TElementBackground& GetBackground();
     bool BackgroundPresent() const { return FGeneralProps & GeneralBit(cgBackground); }
-    THtFontStyles TextStyle() const { return FCalculatedTextStyle; }
-    THtFontStyles FontStyle() const
+    TCSSFontStyles TextStyle() const { return FCalculatedTextStyle; }
+    TCSSFontStyles FontStyle() const
     {
-        return FCalculatedTextStyle & THtFontStyles(~(FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut)));
+        return FCalculatedTextStyle & TCSSFontStyles(~(FontStyleBit(hfsUnderline) | FontStyleBit(hfsStrikeOut)));
     }
     bool HasGeneral(TCSSGeneralProperty g) const { return FGeneralProps & GeneralBit(g); }
 
@@ -340,7 +341,7 @@ protected:
     TElementPosition fPosition = epStatic;
     int32_t FZIndex = 0;
     uint8_t FClear = 0;
-    THtFontStyles FCalculatedTextStyle = 0;
+    TCSSFontStyles FCalculatedTextStyle = 0;
     float FZoom = 1;
     TWhiteSpace FWhiteSpace = wsNormal;
     TCSSWordBreak FCalculatedWordBreak = wbNormal;

@@ -267,7 +267,7 @@ void TStyledHTMLNode::CalcRects()
     const TBaseElementStyle* s = FStyle.get();
     if (!s)
         return;
-    if (s->HasGeneral(cgMargin) && s->Display() != dsTableCell) {
+    if (s->Display() != dsTableCell) {
         InnerWidth -= MarginLeft + MarginRight;
         InnerHeight -= MarginTop + MarginBottom;
     }
@@ -328,7 +328,9 @@ float TStyledHTMLNode::OuterDeltaX() const
 {
     if (HasFlag(efText) || !FStyle)
         return 0;
-    float m = FStyle->HasGeneral(cgMargin) ? float(RoundEven(MarginLeft + MarginRight)) : 0;
+    // Margins count without margin properties too: layout collapses
+    // margins of children into an element.
+    float m = MarginLeft + MarginRight;
     float b = FStyle->HasGeneral(cgBorder) ? float(RoundEven(BorderLeft + BorderRight)) : 0;
     return m + b;
 }
@@ -337,7 +339,7 @@ float TStyledHTMLNode::OuterDeltaY() const
 {
     if (HasFlag(efText) || !FStyle || FStyle->Display() == dsInline)
         return 0;
-    float m = FStyle->HasGeneral(cgMargin) ? float(RoundEven(MarginTop + MarginBottom)) : 0;
+    float m = MarginTop + MarginBottom;
     float b = FStyle->HasGeneral(cgBorder) ? float(RoundEven(BorderTop + BorderBottom)) : 0;
     return m + b;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/font_style.h"
 #include "core/geometry.h"
 #include "css/css_enums.h"
 #include "graphics/enum_set.h"
@@ -26,7 +27,6 @@ enum THtCanvasFlag : uint8_t {
 };
 using THtCanvasFlags = TEnumSet<THtCanvasFlag, uint8_t>;
 
-enum THtFontStyle : uint8_t { hfsBold, hfsItalic, hfsUnderline, hfsStrikeOut, hfsLight, hfsUltraLight };
 using THtFontStyles = TEnumSet<THtFontStyle, uint8_t>;
 
 enum THtBrushKind : uint8_t { hbSolid, hbGradient, hbRadial };

@@ -5,17 +5,15 @@
 
 namespace qb {
 
-THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
+std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text)
 {
-    THtmlPage page;
-    THtNode* root = (RootClass ? RootClass : THtRepairNode::Class())();
-    page.Root.reset(static_cast<THtmlNode*>(root));
+    std::vector<UString> declarations;
     THtmlParser HP(std::move(Text));
-    HP.SetRoot(page.Root.get());
-    HP.SetGlobalRoot(page.Root.get());
+    HP.SetRoot(Root);
+    HP.SetGlobalRoot(Root);
     if (HP.NextItem()) {
         while (HP.TagType() == htCustom) {
-            page.Declarations.emplace_back(HP.Value());
+            declarations.emplace_back(HP.Value());
             if (!HP.NextItem())
                 break;
             if (HP.IsWhiteSpaceItem() && !HP.NextItem())
@@ -23,25 +21,39 @@ THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
         }
         if (HP.TagType() != htCustom) {
             HP.SetRepeatCurrent(true);
-            page.Root->InternalParse(HP);
+            Root->InternalParse(HP);
         }
     }
     bool hasDocumentElement = false;
-    for (int32_t i = 0; i < page.Root->Count(); ++i) {
-        THtTagId tag = page.Root->ChildNodes(i)->TagId();
+    for (int32_t i = 0; i < Root->Count(); ++i) {
+        THtTagId tag = Root->ChildNodes(i)->TagId();
         hasDocumentElement |= tag == THtTagId::Html || tag == THtTagId::Body;
     }
     if (!hasDocumentElement)
-        page.Root->SetTag(u"body");
+        Root->SetTag(u"body");
+    return declarations;
+}
+
+THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass)
+{
+    THtmlPage page;
+    THtNode* root = (RootClass ? RootClass : THtRepairNode::Class())();
+    page.Root.reset(static_cast<THtmlNode*>(root));
+    page.Declarations = ParseHtmlInto(page.Root.get(), std::move(Text));
     return page;
 }
 
-bool THtmlPage::QuirksMode() const
+bool DeclarationsAskQuirks(const std::vector<UString>& Declarations)
 {
     for (const UString& declaration : Declarations)
         if (AsciiStartsText(declaration, u"doctype"))
             return false;
     return true;
+}
+
+bool THtmlPage::QuirksMode() const
+{
+    return DeclarationsAskQuirks(Declarations);
 }
 
 THtmlPage ParseHtmlBytes(std::string_view Bytes, THtNodeClass RootClass)

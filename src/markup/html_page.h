@@ -27,6 +27,12 @@ struct THtmlPage {
 // Parses decoded text; the root is of RootClass, which decides the classes
 // of all nodes (by default nodes that apply the repair rules).
 THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass = nullptr);
+// Parses decoded text into an existing empty root (a document that is its
+// own root) and returns the declarations; the root is tagged "body" when the
+// page has neither an html nor a body element.
+std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text);
+// Whether a page with these declarations is shown in quirks mode.
+bool DeclarationsAskQuirks(const std::vector<UString>& Declarations);
 // Parses bytes, detecting their encoding.
 THtmlPage ParseHtmlBytes(std::string_view Bytes, THtNodeClass RootClass = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/command_input.h"
+#include "app/element_path.h"
 #include "core/ascii_text.h"
 #include "css/cascade.h"
 #include "css/computed_value_text.h"
@@ -38,29 +39,6 @@ std::vector<UString> SplitProps(const std::string& list)
         start = comma + 1;
     }
     return props;
-}
-
-// Tag names with their 1-based position among the siblings of the same tag.
-std::string PathOf(const THtNode* node)
-{
-    std::vector<std::string> parts;
-    for (const THtNode* n = node; n && !n->Tag().empty(); n = n->Parent()) {
-        int32_t position = 1;
-        if (const THtNode* parent = n->Parent()) {
-            for (int32_t i = 0; i < parent->Count(); ++i) {
-                const THtNode* sibling = parent->ChildNodes(i);
-                if (sibling == n)
-                    break;
-                if (sibling->Tag() == n->Tag() && sibling->TagType == n->TagType)
-                    ++position;
-            }
-        }
-        parts.push_back(ToUTF8(n->Tag().View()) + "[" + std::to_string(position) + "]");
-    }
-    std::string path;
-    for (size_t i = parts.size(); i-- > 0;)
-        path += parts[i] + (i ? "/" : "");
-    return path;
 }
 
 int RunStyle(const TCommandContext& context)
@@ -101,7 +79,7 @@ int RunStyle(const TCommandContext& context)
         bool element = e->IsElement() || n->TagType == htScript || n->TagType == htStyle;
         if (!element || !e->Style())
             return n->TagType == htIdent || !n->Parent();
-        std::string line = PathOf(n) + "\t";
+        std::string line = ElementPath(n) + "\t";
         for (size_t i = 0; i < props.size(); ++i) {
             if (i)
                 line += ' ';

@@ -1,0 +1,138 @@
+// quillboard boxes: lays an HTML file out for a viewport and prints one line
+// per element in document order: its path, a tab, then its border box
+// "x y w h" in CSS pixels relative to the document's top-left. Text is
+// measured with the Qt backend's real fonts.
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/command.h"
+#include "app/command_input.h"
+#include "app/element_path.h"
+#include "graphics/qt/qt_application.h"
+#include "graphics/qt/qt_canvas_kind.h"
+#include "layout/document.h"
+#include "layout/flow.h"
+#include "markup/tree_walk.h"
+
+namespace qb::app {
+
+namespace {
+
+float ParseSize(const std::string& option, const std::string& value)
+{
+    char* end = nullptr;
+    double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end || !(v > 0) || v > 100000)
+        throw EUsageError(option + " needs a positive number of pixels, not '" + value + "'");
+    return float(v);
+}
+
+bool Listed(const THtNode* n)
+{
+    return !n->Tag().empty() && (n->TagType == htIdent || n->TagType == htScript || n->TagType == htStyle);
+}
+
+// An inline element's box: the union of its boxes and those of its inline
+// content, in its container's flow.
+TRectF InlineUnion(TElement* E)
+{
+    TRectF u{};
+    bool any = false;
+    auto add = [&](const THtLineBlock* b) {
+        TRectF r = b->R();
+        if (!any) {
+            u = r;
+            any = true;
+            return;
+        }
+        u.Left = std::min(u.Left, r.Left);
+        u.Top = std::min(u.Top, r.Top);
+        u.Right = std::max(u.Right, r.Right);
+        u.Bottom = std::max(u.Bottom, r.Bottom);
+    };
+    WalkTree(E, [&](THtNode* n) {
+        auto* e = static_cast<TElement*>(n);
+        for (int32_t i = 0; i < e->LineBlocks.Count(); ++i)
+            if (!e->LineBlocks[i]->Has(trfHidden) && e->LineBlocks[i]->Flow)
+                add(e->LineBlocks[i]);
+        return e == E || e->IsText() || (e->Style() && e->Style()->Display() == dsInline);
+    }, [](THtNode*) {});
+    TElement* c = E->LayoutContainer();
+    if (any && c && c != E) {
+        TPointF o = c->AbsoluteContentOrigin();
+        u.Left += o.X;
+        u.Right += o.X;
+        u.Top += o.Y;
+        u.Bottom += o.Y;
+    }
+    return u;
+}
+
+TRectF BoxOf(TElement* E)
+{
+    const TBaseElementStyle* s = E->Style();
+    if (!E->HasFlag(efVisible) && !(s && s->Visibility() == cvHidden && s->Display() != dsNone))
+        return TRectF{};
+    if (!s || s->Display() == dsNone || E->LineBlocks.Count() == 0)
+        return TRectF{};
+    for (TElement* p = E->ElementParent(); p; p = p->ElementParent())
+        if (p->Style() && p->Style()->Display() == dsNone)
+            return TRectF{};
+    if (E->IsText() || s->Display() == dsInline)
+        return InlineUnion(E);
+    return E->AbsoluteBorderRect();
+}
+
+int RunBoxes(const TCommandContext& context)
+{
+    std::string source;
+    float width = 800, height = 600;
+    for (size_t i = 0; i < context.Args.size(); ++i) {
+        const std::string& arg = context.Args[i];
+        if (arg == "--width" || arg == "--height") {
+            if (i + 1 >= context.Args.size())
+                throw EUsageError(arg + " needs a number of pixels");
+            (arg == "--width" ? width : height) = ParseSize(arg, context.Args[++i]);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw EUsageError("unknown option '" + arg + "'");
+        } else if (!source.empty()) {
+            throw EUsageError("expected one HTML file");
+        } else {
+            source = arg;
+        }
+    }
+    if (source.empty())
+        throw EUsageError("missing FILE");
+    std::string bytes = ReadCommandInput(context, source);
+
+    TQtGuiApplicationGuard application;
+    RegisterQtCanvas();
+    THtDocument document(DefaultCanvasKind());
+    document.LoadBytes(bytes);
+    document.Layout(width, height);
+
+    char buffer[128];
+    WalkTree(&document, [&](THtNode* n) {
+        if (!Listed(n))
+            return n == &document || n->TagType == htIdent;
+        TRectF r = BoxOf(static_cast<TElement*>(n));
+        std::snprintf(buffer, sizeof buffer, "\t%.2f %.2f %.2f %.2f", double(r.Left), double(r.Top),
+            double(r.Width()), double(r.Height()));
+        context.Out << ElementPath(n) << buffer << '\n';
+        return n->TagType == htIdent;
+    }, [](THtNode*) {});
+    return 0;
+}
+
+} // namespace
+
+extern const TCommand BoxesCommand = {
+    "boxes",
+    "FILE [--width 800] [--height 600]",
+    "lay an HTML file out for a viewport of that size in CSS pixels, measuring text with real fonts, and print "
+    "one line per element: its path, a tab, then its border box x y w h",
+    RunBoxes,
+};
+
+} // namespace qb::app

@@ -1,0 +1,137 @@
+// The document: parsing into itself, style sheets, styles and the layout pass.
+
+#include "layout/document.h"
+
+#include <cmath>
+
+#include "core/exception.h"
+#include "css/css_style_sheet.h"
+#include "layout/floats.h"
+#include "layout/text_element.h"
+#include "markup/html_encoding.h"
+#include "markup/html_page.h"
+#include "markup/tree_walk.h"
+
+namespace qb {
+
+THtDocument::THtDocument(const THtCanvasKind* AKind)
+    : FKind(AKind ? AKind : DefaultCanvasKind())
+{
+    if (!FKind)
+        throw EHtException("No canvas class provided to HTML document");
+    Document = this;
+    Container = this;
+    EnsureStyle()->SetDisplay(dsBlock);
+    FRootFlow = std::make_unique<TFlow>(this);
+}
+
+THtDocument::~THtDocument()
+{
+    Animations.Clear();
+    SetBefore(nullptr);
+    SetAfter(nullptr);
+    // The children's boxes leave the flows before anything is freed.
+    FRootFlow->Reset();
+    ClearChildren();
+}
+
+void THtDocument::LoadHTML(UStringView Text)
+{
+    LoadText(THtmlText{UString(Text)});
+}
+
+void THtDocument::LoadText(THtmlText Text)
+{
+    FRootFlow->Reset();
+    if (SelfFlow)
+        SelfFlow->Reset();
+    ClearChildren();
+    SetTag(THtName());
+    Index = 0;
+    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text));
+    FQuirks = DeclarationsAskQuirks(declarations);
+    FSheetsCollected = false;
+    StyleChanged(true);
+}
+
+void THtDocument::LoadBytes(std::string_view Bytes)
+{
+    LoadText(DecodeHtmlBytes(Bytes));
+}
+
+void THtDocument::ParseStyles(UStringView StyleText)
+{
+    Cascade.ParseStyles(StyleText);
+    StyleChanged(true);
+}
+
+TElement* THtDocument::Body() const
+{
+    TElement* found = nullptr;
+    WalkTree(const_cast<THtDocument*>(this), [&](THtNode* n) {
+        if (found)
+            return false;
+        if (n->TagId() == THtTagId::Body && n != this) {
+            found = static_cast<TElement*>(n);
+            return false;
+        }
+        return n == this || n->TagId() == THtTagId::Html;
+    }, [](THtNode*) {});
+    return found ? found : const_cast<THtDocument*>(this);
+}
+
+bool THtDocument::CalcStyles()
+{
+    if (!FSheetsCollected) {
+        Cascade.CollectStyleSheets(this);
+        FSheetsCollected = true;
+    }
+    Cascade.MediaWidth = int32_t(std::lround(FClientWidth));
+    bool recalc = false;
+    Cascade.Animations = EnableAnimations && !Paged ? &Animations : nullptr;
+    FInCascade = true;
+    try {
+        Cascade.CalcStyles(this, &recalc);
+    } catch (...) {
+        FInCascade = false;
+        throw;
+    }
+    FInCascade = false;
+    AfterCascadeAll();
+    return recalc;
+}
+
+void THtDocument::AfterCascadeAll()
+{
+    SetFlagBit(efVisible, true);
+    WalkTree(this, [](THtNode* n) {
+        auto* e = static_cast<TElement*>(n);
+        if (e->Parent())
+            e->AfterCascade();
+        return true;
+    }, [](THtNode*) {});
+}
+
+void THtDocument::Layout(float Width, float Height)
+{
+    FClientWidth = Width;
+    FClientHeight = Height;
+    Cascade.SetMedia(this, Cascade.Media, int32_t(std::lround(Width)));
+    CalcStyles();
+    // The root: the viewport's size.
+    OuterRect = TRectF{0, 0, Width, Height};
+    InnerWidth = Width;
+    InnerHeight = Height;
+    SizeFlags = sfWidthFixed | sfWidthDefinite | sfHeightFixed | sfHeightDefinite;
+    FRootFlow->Reset();
+    CalcBoxes(*FRootFlow);
+    BeforeCalcLayout();
+    if (THtLineBlock* box = LineBlocks.First()) {
+        box->Left = 0;
+        box->Top = 0;
+    }
+    CalcLayout();
+    OuterRect.Left = OuterRect.Top = 0;
+}
+
+} // namespace qb

@@ -1,0 +1,78 @@
+#pragma once
+
+// THtDocument: the root element of a laid-out page. It parses HTML into
+// itself, collects the page's style sheets, computes the styles and lays the
+// tree out for a viewport width, measuring text through a canvas kind.
+//
+// This is the part of the document that layout needs; painting, input,
+// loading and saving join it in files of their own (document_*.cpp).
+
+#include <memory>
+#include <string_view>
+
+#include "css/cascade.h"
+#include "css/running_animations.h"
+#include "graphics/canvas_kind.h"
+#include "graphics/font.h"
+#include "layout/element.h"
+#include "layout/flow.h"
+#include "markup/html_encoding.h"
+
+namespace qb {
+
+class THtDocument : public TElement {
+public:
+    // Measures with AKind (DefaultCanvasKind() when none; a document needs one).
+    explicit THtDocument(const THtCanvasKind* AKind = nullptr);
+    ~THtDocument() override;
+
+    THtNodeClass NodeClass() const override { return &NewNodeOf<TElement>; }
+
+    // Replaces the content with parsed HTML text or bytes (encoding detected).
+    void LoadHTML(UStringView Text);
+    void LoadBytes(std::string_view Bytes);
+    // Adds style text to the page's sheet.
+    void ParseStyles(UStringView StyleText);
+
+    // Computes the styles and lays the page out for a viewport of Width x
+    // Height CSS pixels.
+    void Layout(float Width, float Height);
+    // Computes the styles that are not current; true when a new layout is needed.
+    bool CalcStyles();
+
+    TElement* Body() const;
+    bool QuirksMode() const override { return FQuirks; }
+    const float* RootWidthRef() const override { return &FClientWidth; }
+    const float* RootHeightRef() const override { return &FClientHeight; }
+    UString DefaultFontFamily() const override { return DefaultFontName; }
+
+    const THtCanvasKind& CanvasKind() const { return *FKind; }
+    THtFontCollection& Fonts() const { return FKind->SharedFontCollection(); }
+    float Zoom = 1;
+    float CanvasScale = 1;
+    UString DefaultFontName = u"Times New Roman";
+    bool GenerateContent = true;
+    // Transitions and key-frame animations run (in Animations) when on and
+    // the document is not painting pages.
+    bool EnableAnimations = true;
+    bool Paged = false;
+    TRunningAnimations Animations;
+    TCSSCascade Cascade;
+    // Whether the cascade is computing styles now.
+    bool InCascade() const { return FInCascade; }
+    float ClientWidth() const { return FClientWidth; }
+    float ClientHeight() const { return FClientHeight; }
+
+private:
+    void LoadText(THtmlText Text);
+    void AfterCascadeAll();
+
+    const THtCanvasKind* FKind;
+    std::unique_ptr<TFlow> FRootFlow; // the flow that holds the root's own box
+    float FClientWidth = 800, FClientHeight = 600;
+    bool FQuirks = true;
+    bool FSheetsCollected = false;
+    bool FInCascade = false;
+};
+
+} // namespace qb

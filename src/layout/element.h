@@ -1,0 +1,180 @@
+#pragma once
+
+// TElement: the laid-out HTML element. The parsed tree is the render tree:
+// the parser creates elements of the classes registered for their tags
+// (element_classes.h), the cascade styles them, and block and inline layout
+// size and place them through flows (flow.h).
+//
+// The class spans several files: element.cpp (tree, document order, events),
+// element_style_calc.cpp (after the cascade: display fix-ups and the
+// pseudo-elements), generated_content.cpp (the content property),
+// block_layout.cpp (CalcBoxes, sizes), block_content.cpp (CalcLayout),
+// margin_collapse.cpp and floats.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "css/styled_node.h"
+#include "layout/line_block.h"
+
+namespace qb {
+
+class THtDocument;
+class TFlow;
+class TBlockFloats;
+
+// Size-definiteness bits of SizeFlags: per dimension a pair, the low bit
+// "fixed" (does not depend on the container), the high bit "definite".
+enum TSizeFlag : uint32_t {
+    sfWidthFixed = 1u << 0,
+    sfWidthDefinite = 1u << 1,
+    sfHEdgesFixed = 1u << 2,
+    sfHEdgesDefinite = 1u << 3,
+    sfHeightFixed = 1u << 8,
+    sfHeightDefinite = 1u << 9,
+    sfVEdgesFixed = 1u << 10,
+    sfVEdgesDefinite = 1u << 11,
+};
+
+// A handler registered by AddEventListener; the script engine supplies it.
+class IHtEventHandler {
+public:
+    virtual ~IHtEventHandler() = default;
+    virtual void RunFunction(class TElement* Element, UStringView Event) = 0;
+};
+
+class TElement : public TStyledHTMLNode {
+public:
+    TElement();
+    ~TElement() override;
+
+    THtNodeClass NodeClass() const override;
+    static THtNodeClass Class() { return &NewNodeOf<TElement>; }
+
+    // --- Tree ---
+    TElement* ElementParent() const { return static_cast<TElement*>(FParent); }
+    TElement* Child(int32_t Index) const { return static_cast<TElement*>(ChildNodes(Index)); }
+    void SetParent(THtNode* AParent) override;
+    THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
+    // Creates the child with the next document-order key.
+    THtNode* AddChild(THtNodeClass NodeClass) override;
+    // Inserts E right after EAfter (first when none); raises "Element not found"
+    // when EAfter is no child.
+    TElement* InsertAfter(TElement* EAfter, TElement* E);
+    TElement* InsertBefore(TElement* EBefore, TElement* E);
+    TElement* AppendChild(TElement* E) { return InsertAfter(nullptr, E); }
+    TElement* Add(TElement* E);
+    void SetInnerHTML(UStringView s) override;
+
+    // --- Document order ---
+    TElement* Next() const { return static_cast<TElement*>(NextSibling()); }
+    TElement* Previous() const { return static_cast<TElement*>(PreviousSibling()); }
+    TElement* NextElement() const { return static_cast<TElement*>(NextNode()); }
+    TElement* PreviousElement() const;
+    TElement* CommonParentWith(const TElement* AElement) const;
+    // Compares document order by the index keys: negative, 0, positive.
+    static int CompareOrder(const TElement* A, const TElement* B);
+
+    // --- Events ---
+    void AddEventListener(UStringView Event, std::shared_ptr<IHtEventHandler> AHandler);
+    // Runs the first handler registered for Event; false when none.
+    bool RunImmediateEvent(UStringView Event);
+
+    // --- Style, after the cascade (element_style_calc.cpp) ---
+    // Display fix-ups, stacking contexts and z-index, pseudo-elements, flags.
+    virtual void AfterCascade();
+    void BindStyle() override;
+    // Makes, updates or frees ::before and ::after from the sheets' rules.
+    void UpdatePseudoElements();
+    TElement* BeforeElement() const { return static_cast<TElement*>(Before()); }
+    TElement* AfterElement() const { return static_cast<TElement*>(After()); }
+
+    // --- Layout (block_layout.cpp, block_content.cpp) ---
+    virtual void CalcBoxes(TFlow& Flow);
+    virtual void BeforeCalcLayout();
+    // Lays the element out at the place its first box got; true when
+    // another layout pass is needed.
+    virtual bool CalcLayout();
+    virtual void SkipLayout();
+    virtual float MinContentWidth() const;
+    virtual float MaxContentWidth() const;
+    // Intrinsic size of a replaced element; false for others.
+    virtual bool GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const;
+    void CalcElementHeight();
+    // Places the element at its first box: floats, relative offsets.
+    void PlaceElement(TFlow& Flow);
+    // Places an absolutely, fixed or running positioned element against its
+    // reference box (positioning.cpp).
+    void PlaceAbsolute(TFlow& Flow);
+    // Sets up scrolling for an overflow other than visible, after the
+    // content was laid out; true when the content must be laid out again
+    // (a scroll bar took width).
+    bool SetupOverflow();
+    // The flow the element's boxes go into: its container's own flow.
+    TFlow* ContainerFlow() const;
+    // Whether the element starts a block formatting context for floats.
+    bool StartsFloatContext() const;
+    TBlockFloats* FloatMap() const { return FFloatMap.get(); }
+    TBlockFloats& EnsureFloatMap();
+    // Left and right float intrusion over [y1, y2) of the content box.
+    float GetLeft(float y1, float y2) const;
+    float GetRight(float y1, float y2) const;
+    // The collapsed amount of a positive top margin (margin_collapse.cpp).
+    float CollapsedTopMargin(class TFlow& Flow, int32_t LineIndex);
+    // The amount this element's top collapses through into its own parent.
+    float CollapseThroughTop(float m);
+    bool CanCollapseTop() const;
+    bool CanCollapseBottom() const;
+    // The element's border box relative to the document's top-left.
+    TRectF AbsoluteBorderRect() const;
+    // The origin of the content box, relative to the document's top-left.
+    TPointF AbsoluteContentOrigin() const;
+
+    // --- What the document supplies ---
+    THtDocument* Document = nullptr;
+    TElement* LayoutContainer() const { return static_cast<TElement*>(Container); }
+    bool QuirksMode() const override;
+    // Only text elements are text (an untagged root is not).
+    bool IsText() const override { return false; }
+    bool IsLayoutRoot() const { return !FParent; }
+
+    std::unique_ptr<TFlow> SelfFlow;
+    THtLineBlocks LineBlocks;
+    TCSSPseudo UsedPseudoClasses = 0;
+    std::vector<int32_t> ZIndexList;
+
+protected:
+    // Layout elements have a TElementStyle.
+    std::unique_ptr<TBaseElementStyle> CreateStyle() override;
+    // CalcBlockBoxes and its steps (block_layout.cpp).
+    void CalcBlockBoxes(TFlow& Flow);
+    void CalcInlineBoxes(TFlow& Flow);
+    void CalcSize(float D, float Dv, float AMax, float AMin);
+    void ResolveWidth(float D, float AMax, float AMin);
+    void CalcSizeFlags();
+    void CalcContentWidths(float AMin, float AMax);
+    void LayoutContent();
+    void PlaceFloat(TFlow& Flow);
+    void UpdatePseudoElement(bool IsBefore, const class TCSSWeightList* Rules);
+
+    std::unique_ptr<TBlockFloats> FFloatMap;
+
+private:
+    // Gives E a key between its neighbours in document order, renumbering
+    // the following keys of the tree when no room is left.
+    void AssignIndex(TElement* E);
+    std::vector<std::pair<UString, std::shared_ptr<IHtEventHandler>>> FEventHandlers;
+    double FNextIndex = 0; // on a root: the last key handed out
+    bool FPseudo = false;  // a ::before or ::after element
+};
+
+// The element classes: a process-wide registry of tag name to class, with
+// the text class for text nodes and "br", and TElement for other tags.
+THtNodeClass GetLayoutElementClass(UStringView Tag);
+// Registers a class for a tag ("*": any other tag); tests remove what they add.
+void RegisterLayoutElementClass(UStringView Tag, THtNodeClass Class);
+void UnregisterLayoutElementClass(UStringView Tag);
+
+} // namespace qb

@@ -1,0 +1,75 @@
+#include "layout/layout_test_support.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "graphics/fixed_metric_canvas.h"
+#include "layout/flow.h"
+#include "markup/tree_walk.h"
+
+namespace qb::test {
+
+std::unique_ptr<THtDocument> LayoutPage(UStringView Html, float Width, float Height)
+{
+    auto doc = std::make_unique<THtDocument>(&FixedMetricCanvasKind());
+    doc->LoadHTML(UString(u"<!DOCTYPE html>") + UString(kBaseStyle) + UString(Html));
+    doc->Layout(Width, Height);
+    return doc;
+}
+
+TElement* ById(THtDocument& Doc, UStringView Id)
+{
+    TElement* found = nullptr;
+    WalkTree(&Doc, [&](THtNode* n) {
+        if (!found && n->GetAttribute(u"id") == Id)
+            found = static_cast<TElement*>(n);
+        return !found;
+    }, [](THtNode*) {});
+    if (!found)
+        throw std::runtime_error("no element with id " + ToUTF8(Id));
+    return found;
+}
+
+TRectF BoxOf(THtDocument& Doc, UStringView Id)
+{
+    TElement* e = ById(Doc, Id);
+    if (!e->Style() || e->Style()->Display() != dsInline)
+        return e->AbsoluteBorderRect();
+    TRectF u{};
+    bool any = false;
+    WalkTree(e, [&](THtNode* n) {
+        auto* x = static_cast<TElement*>(n);
+        for (int32_t i = 0; i < x->LineBlocks.Count(); ++i) {
+            const THtLineBlock* b = x->LineBlocks[i];
+            if (b->Has(trfHidden) || !b->Flow)
+                continue;
+            TRectF r = b->R();
+            if (!any)
+                u = r;
+            u = TRectF{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
+                std::max(u.Bottom, r.Bottom)};
+            any = true;
+        }
+        return x == e || x->IsText() || (x->Style() && x->Style()->Display() == dsInline);
+    }, [](THtNode*) {});
+    TPointF o = e->LayoutContainer()->AbsoluteContentOrigin();
+    return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
+}
+
+std::string PrintRect(const TRectF& R)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
+        double(R.Height()));
+    return buffer;
+}
+
+std::ostream& operator<<(std::ostream& os, const TBoxCase& c)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, " expects x %.2f y %.2f w %.2f h %.2f", double(c.Box.Left), double(c.Box.Top),
+        double(c.Box.Right), double(c.Box.Bottom));
+    return os << c.Name << " #" << ToUTF8(c.Id) << buffer;
+}
+
+} // namespace qb::test
