@@ -139,6 +139,10 @@ TEST(CSSParser, RecoversFromMalformedRules)
         {"@unknown foo { b{x:1} c{x:1} } d{x:1}", {"d"}},
         {"@namespace svg url(x); a{x:1}", {"a"}},
         {"a{x:1}} b{x:1}", {"a", "b"}},
+        {"p:not(.x), q{x:1}", {"p:not(.x)|q"}},        // the comma after a function ends the selector
+        {"li:nth-child(2), em{x:1}", {"li:nth-child(2)|em"}},
+        {"a:not(b, c), d{x:1}", {"a:not(b):not(c)|d"}},
+        {"a:not(:nth-child(2)) b, c{x:1}", {"a:not(:nth-child(2)) b|c"}},
         {"a { b { c: 1 } x: 2 } d{x:1}", {"a", "d"}},
     };
     for (const Case& c : cases) {
