@@ -140,6 +140,23 @@ TEST(Cascade, ShorthandsAndUnits)
     EXPECT_EQ(page.Element(u"b")->MarginLeft, 0) << "percentage margins wait for layout";
 }
 
+TEST(Cascade, NumericFontWeights)
+{
+    // Numbers round to the weights a font offers; a fraction changes nothing,
+    // so the weight inherited from the bold parent stays.
+    StyledPage page(R"(<div style="font-weight: bold">
+        <p id=w100 style="font-weight: 100">a</p><p id=w300 style="font-weight: 300">a</p>
+        <p id=w400 style="font-weight: 400">a</p><p id=w600 style="font-weight: 600">a</p>
+        <p id=w650 style="font-weight: 650">a</p><p id=frac style="font-weight: 450.5">a</p>
+        <p id=f300 style="font: 300 12px Arial">a</p><p id=f700 style="font: italic 700 12px Arial">a</p></div>
+        <p id=w900 style="font-weight: 900">a</p>)");
+    ExpectValues(page, {
+        {u"w100", u"font-weight", "200"}, {u"w300", u"font-weight", "300"}, {u"w400", u"font-weight", "400"},
+        {u"w600", u"font-weight", "400"}, {u"w650", u"font-weight", "700"}, {u"frac", u"font-weight", "700"},
+        {u"f300", u"font-weight", "300"}, {u"f700", u"font-weight", "700"}, {u"w900", u"font-weight", "700"},
+    });
+}
+
 TEST(Cascade, BorderStyleTokensBySide)
 {
     StyledPage page(R"(<div id=a style="border-style: solid dashed dotted; border-width: 1px"></div>
