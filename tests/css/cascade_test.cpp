@@ -157,6 +157,29 @@ TEST(Cascade, NumericFontWeights)
     });
 }
 
+TEST(Cascade, RemOnTheRootElement)
+{
+    // The root's own rem is 13 px; the other elements' rem is the root's size,
+    // applied once however often the style is bound.
+    struct Case {
+        const char* rootSize;
+        const char* root;
+        const char* child;
+    } cases[] = {
+        {"1rem", "13px", "13px"},
+        {"2rem", "26px", "26px"},
+        {"20px", "20px", "20px"},
+    };
+    for (const Case& c : cases) {
+        StyledPage page(std::string("<html id=h style=\"font-size: ") + c.rootSize
+            + "\"><body><div><p id=c style=\"font-size: 1rem\">x</p></div></body></html>");
+        EXPECT_EQ(page.Value(u"h", u"font-size"), c.root) << c.rootSize;
+        EXPECT_EQ(page.Value(u"c", u"font-size"), c.child) << c.rootSize;
+        page.Cascade().CalcStyles(page.Root());
+        EXPECT_EQ(page.Value(u"h", u"font-size"), c.root) << c.rootSize << ", styled again";
+    }
+}
+
 TEST(Cascade, BorderStyleTokensBySide)
 {
     StyledPage page(R"(<div id=a style="border-style: solid dashed dotted; border-width: 1px"></div>
