@@ -116,8 +116,10 @@ TEST(Cascade, ShorthandsAndUnits)
         #d { font-size: 1rem; border-top: 3px dashed; border-style: none }
         #e { border-width: 0.3px; border-style: solid }
         #f { width: calc(100px - 2em); height: 50% }
+        #g { border: 1px solid 303030 }
         </style>
-        <div id=a><div id=b>x</div></div><div id=c></div><div id=d></div><div id=e></div><div id=f></div>)");
+        <div id=a><div id=b>x</div></div><div id=c></div><div id=d></div><div id=e></div><div id=f></div>
+        <div id=g></div>)");
     ExpectValues(page, {
         {u"a", u"margin-top", "1px"}, {u"a", u"margin-right", "2px"}, {u"a", u"margin-bottom", "3px"},
         {u"a", u"margin-left", "2px"}, {u"a", u"padding-left", "20px"}, {u"a", u"font-style", "italic"},
@@ -131,6 +133,8 @@ TEST(Cascade, ShorthandsAndUnits)
         {u"d", u"font-size", "16px"}, {u"d", u"border-top-width", "0px"},
         {u"e", u"border-bottom-width", "0.3px"},
         {u"f", u"width", "68px"}, {u"f", u"height", "50%"},
+        {u"g", u"border-left-width", "1px"}, {u"g", u"border-right-width", "1px"},
+        {u"g", u"border-top-color", "rgb(48, 48, 48)"},
     });
     TStyledHTMLNode* e = page.Element(u"e");
     EXPECT_EQ(e->BorderTop, 1) << "a border up to half a pixel is drawn one pixel wide";

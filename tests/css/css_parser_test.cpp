@@ -110,6 +110,8 @@ TEST(CSSParser, ShorthandsCompile)
         {"p{font: 700 1em \"Open Sans\"}", {"font-style: normal", "font-weight: 700", "font-size: 1em", "font-family: \"Open Sans\""}},
         {"p{border: 1px solid red}", {"border-color: red", "border-style: solid", "border-width: 1px"}},
         {"p{border: none}", {"border-style: none"}},
+        {"p{border: 1px solid 303030}", {"border-color: #303030", "border-style: solid", "border-width: 1px"}},
+        {"p{border: 2 dashed 303030}", {"border-color: #303030", "border-style: dashed", "border-width: 2"}},
         {"p{background: #fff url(a.png) no-repeat}",
             {"background-color: #fff", "background: #fff url(\"a.png\") no-repeat", "background-image: url(\"a.png\")",
                 "background-repeat: no-repeat"}},
