@@ -116,7 +116,7 @@ TEST(Cascade, ShorthandsAndUnits)
         #d { font-size: 1rem; border-top: 3px dashed; border-style: none }
         #e { border-width: 0.3px; border-style: solid }
         #f { width: calc(100px - 2em); height: 50% }
-        #g { border: 1px solid 303030 }
+        #g { border: 1px solid 303030; width: 1000000000000000000000000000000000000000px }
         </style>
         <div id=a><div id=b>x</div></div><div id=c></div><div id=d></div><div id=e></div><div id=f></div>
         <div id=g></div>)");
@@ -134,7 +134,7 @@ TEST(Cascade, ShorthandsAndUnits)
         {u"e", u"border-bottom-width", "0.3px"},
         {u"f", u"width", "68px"}, {u"f", u"height", "50%"},
         {u"g", u"border-left-width", "1px"}, {u"g", u"border-right-width", "1px"},
-        {u"g", u"border-top-color", "rgb(48, 48, 48)"},
+        {u"g", u"border-top-color", "rgb(48, 48, 48)"}, {u"g", u"width", "0px"},
     });
     TStyledHTMLNode* e = page.Element(u"e");
     EXPECT_EQ(e->BorderTop, 1) << "a border up to half a pixel is drawn one pixel wide";
