@@ -102,6 +102,10 @@ public:
         Emit(children[1], g.size() > 1 ? g[1] : g[0]);
     }
 
+    // Identifiers before the size that are neither a style nor a weight
+    // ("small-caps", "condensed") are dropped rather than taken into the
+    // family: only the list after the size names families, so
+    // "italic small-caps bold 10px/1.5 'A B', C" gives the family "A B", C.
     void Font()
     {
         TCSSTokens style, weight, size, lineHeight, family;
