@@ -414,8 +414,11 @@ void THtmlParser::CheckMetaEncoding()
         return;
     TStringParser& sp = FTokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
-    if (codepage != 1252 && HasNonAscii(rest) && IsAnsiText(rest)) {
-        Redecode(EncodeAnsi(rest), heANSI, codepage);
+    if (codepage != 1252) {
+        // What was parsed before the meta element is decoded again even
+        // when the text after it is plain ASCII.
+        if (HasNonAscii(rest) && IsAnsiText(rest))
+            Redecode(EncodeAnsi(rest), heANSI, codepage);
         RedecodeTree(heANSI, codepage);
     }
     FEncoding = heANSI;
@@ -430,13 +433,18 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, uint32_t)
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
     // Only text that came from bytes in the ANSI code page can be decoded
     // again, and ASCII text reads the same either way.
+    if (FEncoding == heUTF16 || (FEncoding == heANSI && FCodepage != 0 && FCodepage != 1252)) {
+        FEncoding = heUTF8;
+        return;
+    }
     if (HasNonAscii(rest) && IsAnsiText(rest)) {
         std::string bytes = EncodeAnsi(rest);
-        if (IsUTF8Text(bytes)) {
+        if (IsUTF8Text(bytes))
             Redecode(bytes, heUTF8, 0);
-            RedecodeTree(heUTF8, 0);
-        }
     }
+    // What was parsed before the meta element is decoded again even when
+    // the text after it is plain ASCII (each text only when it is UTF-8).
+    RedecodeTree(heUTF8, 0);
     FEncoding = heUTF8;
 }
 

@@ -85,6 +85,31 @@ TEST(EncodingTest, MetaUtf8RedecodesTextAlreadyParsed)
     EXPECT_EQ(root.GetInnerHTML(), u"<title>caf\u00E9</title><meta charset=\"utf-8\"/><p title=\"\u00E9\">&euro;</p>");
 }
 
+// A meta element the byte scan missed decodes again what was parsed before
+// it, whether or not the text after it has non-ASCII characters.
+TEST(EncodingTest, LateMetaRedecodesTheTreeBeforeIt)
+{
+    struct Case {
+        const char* bytes;
+        const char16_t* html;
+    } cases[] = {
+        {"<title>\xCF\xF0\xE8</title><p title=\"\xE0\"><meta charset=\"windows-1251\">x</p>",
+            u"<title>\u041F\u0440\u0438</title><p title=\"\u0430\"><meta charset=\"windows-1251\"/>x</p>"},
+        {"<title>\xCF\xF0\xE8</title><p title=\"\xE0\"><meta charset=\"windows-1251\">\xE1</p>",
+            u"<title>\u041F\u0440\u0438</title><p title=\"\u0430\"><meta charset=\"windows-1251\"/>\u0431</p>"},
+        {"<title>caf\xC3\xA9</title><meta charset=\"utf-8\"><p>x</p>",
+            u"<title>caf\u00E9</title><meta charset=\"utf-8\"/><p>x</p>"},
+    };
+    for (const Case& c : cases) {
+        THtRepairNode root;
+        THtmlParser HP(DecodeAnsi(c.bytes), false);
+        HP.SetRoot(&root);
+        HP.SetGlobalRoot(&root);
+        root.InternalParse(HP);
+        EXPECT_EQ(root.GetInnerHTML(), c.html) << c.bytes;
+    }
+}
+
 TEST(EncodingTest, MisreadByteOrderMarkSwitchesToUtf8)
 {
     THtRepairNode root;
