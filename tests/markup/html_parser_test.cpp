@@ -61,6 +61,22 @@ TEST(HtmlParserTest, Items)
     EXPECT_EQ(Items(u"<a href=/>"), (TItems{"start a href=/"}));
 }
 
+TEST(HtmlParserTest, AbruptCommentsLoseNothingAfterThem)
+{
+    struct Case {
+        std::u16string_view text;
+        TItems items;
+    } cases[] = {
+        {u"<!-->\n<p>hello</p>", {"comment ", "text |\n|", "start p", "text |hello|", "end p"}},
+        {u"<!--->y", {"comment ", "text |y|"}},
+        {u"<!---->y", {"comment ", "text |y|"}},
+        {u"<!--->-->y", {"comment ", "text |-->y|"}},
+        {u"<!-- a -->y", {"comment | a |", "text |y|"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Items(c.text), c.items) << ToUTF8(c.text);
+}
+
 TEST(HtmlParserTest, CharacterReferences)
 {
     const std::pair<std::u16string_view, std::u16string_view> cases[] = {
