@@ -192,8 +192,19 @@ bool THtmlParser::NextItem()
                 if (!NextToken(false))
                     return false;
             }
-            if (FTokenizer->Token.CType != htIdent)
+            if (FTokenizer->Token.CType != htIdent) {
+                if (FIsCloseTag) {
+                    // "</>", "</ p>": a malformed end tag disappears up to its
+                    // ">", and the item after it is no end tag.
+                    FIsCloseTag = false;
+                    while (FTokenizer->Token.CType != htTagEnd)
+                        if (!NextToken(false))
+                            return false;
+                    if (!NextToken(true))
+                        return false;
+                }
                 continue; // "<>" and the like make no item
+            }
             FTag = TagName(FTokenizer->Token);
             FTagType = htIdent;
             if (!ReadAttributes())
