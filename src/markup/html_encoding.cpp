@@ -141,6 +141,9 @@ THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
         return heUTF16;
     if (UTF16ByteOrder(head) != 0)
         return heUTF16;
+    // UTF-8 is accepted with four-byte sequences, and a head of plain ASCII
+    // leaves the decision to the bytes after it (DecodeHtmlBytes), since a
+    // page's first non-ASCII character often comes late.
     if (IsUTF8Text(head, cut))
         return heUTF8;
     auto lowerAt = [&](size_t i) { return LowerASCII(head[i]); };
