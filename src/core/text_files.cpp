@@ -48,7 +48,9 @@ void WriteAll(std::FILE* f, const void* data, size_t size, UStringView fileName)
         Raise<EWriteError>("Cannot write file", fileName, errno);
 }
 
-UString DecodeUTF16(std::string_view bytes, bool bigEndian)
+} // namespace
+
+UString DecodeUTF16Bytes(std::string_view bytes, bool bigEndian)
 {
     UString text;
     text.reserve(bytes.size() / 2 + 1);
@@ -61,8 +63,6 @@ UString DecodeUTF16(std::string_view bytes, bool bigEndian)
         text.push_back(u'\uFFFD');
     return text;
 }
-
-} // namespace
 
 std::string ReadFileBytes(UStringView FileName)
 {
@@ -88,11 +88,11 @@ UString ReadTextFile(UStringView FileName)
     if (view.size() >= 2) {
         uint8_t first = uint8_t(view[0]), second = uint8_t(view[1]);
         if (first == 0xFF && second == 0xFE)
-            return DecodeUTF16(view.substr(2), false);
+            return DecodeUTF16Bytes(view.substr(2), false);
         if (first == 0xFE && second == 0xFF)
-            return DecodeUTF16(view.substr(2), true);
+            return DecodeUTF16Bytes(view.substr(2), true);
         if (second == 0)
-            return DecodeUTF16(view, false);
+            return DecodeUTF16Bytes(view, false);
     }
     return DecodeAnsi(view);
 }

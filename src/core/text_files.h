@@ -21,6 +21,10 @@ QB_DECLARE_EXCEPTION(EWriteError, EStreamError);
 // The whole file as a byte string.
 std::string ReadFileBytes(UStringView FileName);
 
+// UTF-16 code units from bytes in either order; a dangling odd last byte
+// becomes U+FFFD.
+UString DecodeUTF16Bytes(std::string_view bytes, bool bigEndian);
+
 // The file as text: UTF-16 little-endian after the mark FF FE, UTF-16
 // big-endian after FE FF, UTF-16 little-endian without mark when the second
 // byte is 0, otherwise bytes in the ANSI code page (Windows-1252). A UTF-8

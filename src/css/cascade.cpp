@@ -219,10 +219,13 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     if (Animations)
         ApplyKeyFrames(E, *style);
 
-    E->BindStyle();
+    // A new container binds the style; otherwise it is bound here, so that
+    // the font size is computed once.
+    TStyledHTMLNode* oldContainer = E->Container;
+    if (E->FindContainer() == oldContainer)
+        E->BindStyle();
     style->SetCalculatedOpacity((parentStyle ? parentStyle->CalculatedOpacity() : 1) * style->Opacity());
     E->SetFlagBit(efVertical, style->WritingMode() != wmHorizontalTB);
-    E->FindContainer();
     E->ComputeBoxEdges();
 
     // Floats and out-of-flow boxes are blocks.

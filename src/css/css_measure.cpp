@@ -157,7 +157,10 @@ float MeasureToPx(const TMeasure& M)
     case muPC:
         return v * z * 96 / 6;
     case muREM:
-        if (style && style->Element() && style->Element()->Parent())
+        // The root element's own rem cannot refer to its own size: it is 13 px,
+        // as for a node without parent.
+        if (style && style->Element() && style->Element()->Parent()
+            && style->Element()->RootElement() != style->Element())
             return v * z * RootFontSize(style);
         return float(RoundEven(double(v) * z * 13));
     case muVW:

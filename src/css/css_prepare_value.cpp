@@ -103,8 +103,13 @@ bool PrepareEnum(TCSSValue& PS)
         first.Color = uint32_t(ordinal);
         return true;
     }
-    if (rec->PropID == cspFontWeight && first.CType != ctNumber)
-        return false;
+    if (rec->PropID == cspFontWeight) {
+        if (first.CType != ctNumber)
+            return false;
+        float w = first.AsFloat < 0 ? 0 : first.AsFloat > 1000 ? 1000 : first.AsFloat;
+        first.Color = kNumericWeight + uint32_t(w);
+        return true;
+    }
     first.Color = kUnknownKeyword;
     return true;
 }

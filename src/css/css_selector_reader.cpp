@@ -116,12 +116,14 @@ public:
     }
 
 private:
-    // The index of the ")" closing the "(" at open (end when unclosed).
+    // The index of the ")" closing the "(" at open (end when unclosed). A
+    // function token is always followed by its own "(" token, so only the
+    // parentheses count.
     size_t MatchingParen(size_t open, size_t end) const
     {
         int32_t depth = 0;
         for (size_t k = open; k < end; ++k) {
-            if (FTokens[k].CType == ctOpenPar || FTokens[k].CType == ctFunction)
+            if (FTokens[k].CType == ctOpenPar)
                 ++depth;
             else if (FTokens[k].CType == ctClosePar && --depth <= 0)
                 return k;
@@ -155,25 +157,22 @@ private:
 
 bool TCSSParser::ReadSelector()
 {
-    // Collects the tokens up to "," or "{".
+    // Collects the tokens up to "," or "{". Commas inside :not(...) and other
+    // parentheses belong to the selector; a function token is followed by its
+    // own "(" token, so only the parentheses count.
     L.clear();
+    int32_t depth = 0;
     for (;;) {
         TCSSTokenType type = T().CType;
         if (type == ctUnknown || type == ctBlockStart)
             break;
-        if (type == ctComma) {
-            // Commas inside :not(...) and other parentheses belong to the selector.
-            int32_t depth = 0;
-            for (const TCSSToken& t : L) {
-                if (t.CType == ctFunction || t.CType == ctOpenPar)
-                    ++depth;
-                else if (t.CType == ctClosePar)
-                    --depth;
-            }
-            if (depth <= 0) {
-                Next();
-                break;
-            }
+        if (type == ctOpenPar)
+            ++depth;
+        else if (type == ctClosePar)
+            --depth;
+        else if (type == ctComma && depth <= 0) {
+            Next();
+            break;
         }
         if (type == ctBlockEnd || type == ctURI || type == ctCDO || type == ctCDC || type == ctSemicolon) {
             SkipRule();

@@ -102,6 +102,10 @@ public:
         Emit(children[1], g.size() > 1 ? g[1] : g[0]);
     }
 
+    // Identifiers before the size that are neither a style nor a weight
+    // ("small-caps", "condensed") are dropped rather than taken into the
+    // family: only the list after the size names families, so
+    // "italic small-caps bold 10px/1.5 'A B', C" gives the family "A B", C.
     void Font()
     {
         TCSSTokens style, weight, size, lineHeight, family;
@@ -161,7 +165,15 @@ public:
             const TCSSToken& t = g[0];
             if (IsLineStyle(t))
                 style.insert(style.end(), g.begin(), g.end());
-            else if (t.CType == ctNumber || t.CType == ctDimension || t.IsIdent(u"thin") || t.IsIdent(u"medium")
+            else if (t.CType == ctNumber && !width.empty()) {
+                // A bare number after the width is a colour without "#"
+                // ("1px solid 303030"); it goes to the colour as that hash.
+                if (color.empty() && ParseColor(u"#" + t.Name) != clNotAColor) {
+                    TCSSToken hash = t;
+                    hash.CType = ctHash;
+                    color.push_back(hash);
+                }
+            } else if (t.CType == ctNumber || t.CType == ctDimension || t.IsIdent(u"thin") || t.IsIdent(u"medium")
                 || t.IsIdent(u"thick") || (t.CType == ctFunction && t.NameIs(u"calc")))
                 width.insert(width.end(), g.begin(), g.end());
             else if (IsColorToken(t))

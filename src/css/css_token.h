@@ -60,6 +60,10 @@ enum TMeasureUnit : uint8_t {
 // Slot values that mark a declaration's first token.
 constexpr uint32_t kUnknownKeyword = 999; // a keyword the property's enumeration lacks
 constexpr uint32_t kInheritValue = 888;   // the value is `inherit`
+// A font weight given as a number: the base plus the whole weight (at most
+// 1000), so that a change of weight is a change of slot; its applier reads
+// the number itself.
+constexpr uint32_t kNumericWeight = 1000;
 
 struct TCSSToken {
     TCSSTokenType CType = ctUnknown;

@@ -296,8 +296,14 @@ void TCSSTokenizer::ReadNumber()
         if (*p == u'-' || *p == u'+')
             negative = *p++ == u'-';
         double value = 0;
-        while (p < end && IsDigitChar(*p))
+        // Summed digit by digit, a 39-digit whole part can land just below
+        // 1e38; its digits decide the magnitude instead.
+        int32_t wholeDigits = 0;
+        while (p < end && IsDigitChar(*p)) {
+            if (wholeDigits > 0 || *p != u'0')
+                ++wholeDigits;
             value = value * 10 + (*p++ - u'0');
+        }
         if (p + 1 < end && *p == u'.' && IsDigitChar(p[1])) {
             ++p;
             double scale = 0.1;
@@ -308,7 +314,7 @@ void TCSSTokenizer::ReadNumber()
         }
         if (negative)
             value = -value;
-        if (!std::isfinite(value) || std::fabs(value) >= 1e38)
+        if (!std::isfinite(value) || std::fabs(value) >= 1e38 || wholeDigits > 38)
             value = 0;
         Token.AsFloat = float(value);
     } else {

@@ -214,6 +214,8 @@ void TBaseElementStyle::RunApplier(const TCSSValue& V, THtColorConversionProc Co
             FWhiteSpace = TWhiteSpace(V.Slot());
         return;
     case capFontWeight: {
+        // "inherit" keeps the weight taken from the parent (Inherit copied
+        // it), where any other unknown identifier resets it to normal.
         if (V.Inherit)
             return;
         const TCSSToken& t = V.Value[0];
@@ -292,6 +294,7 @@ void TBaseElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence&
         break;
     }
     case cspFontStyle:
+        // "inherit" keeps the parent's italic, as for font-weight.
         if (Value.Inherit)
             break;
         if (first->IsIdent(u"italic"))

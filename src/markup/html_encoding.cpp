@@ -14,6 +14,7 @@
 #include "core/ansi_codepage.h"
 #include "core/ascii_text.h"
 #include "core/exception.h"
+#include "core/text_files.h"
 
 namespace qb {
 
@@ -103,6 +104,30 @@ uint32_t CharsettoCodepage(UStringView ACharset)
     return 0;
 }
 
+int UTF16ByteOrder(std::string_view Head)
+{
+    // Markup in UTF-16 without a mark is largely ASCII: it starts with an
+    // ASCII character ("<" or a blank), and a NUL stands in at least a
+    // quarter of the code units, nearly always on the same side. A stray NUL
+    // in UTF-8 text is no sign.
+    size_t pairs = Head.size() / 2;
+    if (pairs < 2 || (Head[0] == '\0') == (Head[1] == '\0'))
+        return 0;
+    size_t little = 0, big = 0;
+    for (size_t i = 0; i + 1 < Head.size(); i += 2) {
+        bool firstNul = Head[i] == '\0', secondNul = Head[i + 1] == '\0';
+        if (secondNul && !firstNul)
+            ++little;
+        else if (firstNul && !secondNul)
+            ++big;
+    }
+    if (little * 4 >= pairs && big * 4 <= little)
+        return 1;
+    if (big * 4 >= pairs && little * 4 <= big)
+        return 2;
+    return 0;
+}
+
 THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
 {
     ACodePage = 0;
@@ -112,11 +137,13 @@ THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage)
         return heDefault;
     if (head.substr(0, 3) == "\xEF\xBB\xBF")
         return heUTF8;
-    if (head.substr(0, 2) == "\xFF\xFE")
+    if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
         return heUTF16;
-    // On purpose anywhere in the head, not only at the start: UTF-16 text without a mark shows "\0<" at every tag.
-    if (head.find(std::string_view("\0<", 2)) != std::string_view::npos)
+    if (UTF16ByteOrder(head) != 0)
         return heUTF16;
+    // UTF-8 is accepted with four-byte sequences, and a head of plain ASCII
+    // leaves the decision to the bytes after it (DecodeHtmlBytes), since a
+    // page's first non-ASCII character often comes late.
     if (IsUTF8Text(head, cut))
         return heUTF8;
     auto lowerAt = [&](size_t i) { return LowerASCII(head[i]); };
@@ -155,14 +182,6 @@ THtmlEncoding GetFileEncoding(const std::string& AFileName, uint32_t& ACodePage)
     in.read(head.data(), std::streamsize(head.size()));
     head.resize(size_t(in.gcount()));
     return DetectEncoding(head, ACodePage);
-}
-
-UString DecodeUTF16LE(std::string_view Bytes)
-{
-    UString out(Bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = char16_t(uint8_t(Bytes[2 * i]) | (uint8_t(Bytes[2 * i + 1]) << 8));
-    return out;
 }
 
 namespace {
@@ -328,12 +347,16 @@ THtmlText DecodeHtmlBytes(std::string_view Bytes)
         result.Text = FromUTF8(Bytes);
         result.Encoding = heUTF8;
         break;
-    case heUTF16:
-        if (Bytes.substr(0, 2) == "\xFF\xFE")
+    case heUTF16: {
+        bool bigEndian = Bytes.substr(0, 2) == "\xFE\xFF";
+        if (bigEndian || Bytes.substr(0, 2) == "\xFF\xFE")
             Bytes.remove_prefix(2);
-        result.Text = DecodeUTF16LE(Bytes);
+        else
+            bigEndian = UTF16ByteOrder(Bytes.substr(0, 4096)) == 2;
+        result.Text = DecodeUTF16Bytes(Bytes, bigEndian);
         result.Encoding = heUTF16;
         break;
+    }
     default:
         // Plain ASCII reads the same in every code page this handles.
         result.Text = codepage == 0 && IsASCII(Bytes) ? FromUTF8(Bytes) : DecodeCodepage(Bytes, codepage);

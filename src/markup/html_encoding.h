@@ -23,9 +23,13 @@ bool IsUTF8Text(std::string_view Bytes, bool SampleCut = false);
 // The code page of a charset name ("windows-1251" gives 1251), 0 when unknown.
 uint32_t CharsettoCodepage(UStringView ACharset);
 
-// The encoding of a file from its first 4096 bytes: a byte-order mark, a
-// NUL before "<" (UTF-16), UTF-8 text, or else heDefault with the code page
-// of a charset the bytes name (0 when none).
+// The byte order of UTF-16 text without a mark, from the pattern of NULs in
+// its first bytes: 1 little-endian, 2 big-endian, 0 when they are no UTF-16.
+int UTF16ByteOrder(std::string_view Head);
+
+// The encoding of a file from its first 4096 bytes: a byte-order mark (FF FE
+// or FE FF), a consistent pattern of NULs (UTF-16), UTF-8 text, or else
+// heDefault with the code page of a charset the bytes name (0 when none).
 THtmlEncoding DetectEncoding(std::string_view Bytes, uint32_t& ACodePage);
 // The same for a file; raises EHtException when it cannot be read.
 THtmlEncoding GetFileEncoding(const std::string& AFileName, uint32_t& ACodePage);
@@ -35,11 +39,10 @@ THtmlEncoding GetFileEncoding(const std::string& AFileName, uint32_t& ACodePage)
 UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage);
 // Encodes text in a code page (the ANSI code page for 0); unmappable characters become "?".
 std::string EncodeCodepage(UStringView Text, uint32_t CodePage);
-// UTF-16 little-endian bytes (an odd last byte is dropped).
-UString DecodeUTF16LE(std::string_view Bytes);
 
 // HTML bytes as text, decoded as the detection says (bytes past the first
-// 4096 that are UTF-8 count too); the byte-order mark is dropped. Encoding
+// 4096 that are UTF-8 count too); the byte-order mark is dropped, and an odd
+// last byte of UTF-16 becomes U+FFFD. Encoding
 // and Codepage are what a parser of the text starts with.
 struct THtmlText {
     UString Text;

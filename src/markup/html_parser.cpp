@@ -192,8 +192,19 @@ bool THtmlParser::NextItem()
                 if (!NextToken(false))
                     return false;
             }
-            if (FTokenizer->Token.CType != htIdent)
+            if (FTokenizer->Token.CType != htIdent) {
+                if (FIsCloseTag) {
+                    // "</>", "</ p>": a malformed end tag disappears up to its
+                    // ">", and the item after it is no end tag.
+                    FIsCloseTag = false;
+                    while (FTokenizer->Token.CType != htTagEnd)
+                        if (!NextToken(false))
+                            return false;
+                    if (!NextToken(true))
+                        return false;
+                }
                 continue; // "<>" and the like make no item
+            }
             FTag = TagName(FTokenizer->Token);
             FTagType = htIdent;
             if (!ReadAttributes())
@@ -414,8 +425,11 @@ void THtmlParser::CheckMetaEncoding()
         return;
     TStringParser& sp = FTokenizer->SP;
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
-    if (codepage != 1252 && HasNonAscii(rest) && IsAnsiText(rest)) {
-        Redecode(EncodeAnsi(rest), heANSI, codepage);
+    if (codepage != 1252) {
+        // What was parsed before the meta element is decoded again even
+        // when the text after it is plain ASCII.
+        if (HasNonAscii(rest) && IsAnsiText(rest))
+            Redecode(EncodeAnsi(rest), heANSI, codepage);
         RedecodeTree(heANSI, codepage);
     }
     FEncoding = heANSI;
@@ -430,13 +444,18 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, uint32_t)
     UStringView rest(sp.P(), size_t(sp.PEnd() - sp.P()));
     // Only text that came from bytes in the ANSI code page can be decoded
     // again, and ASCII text reads the same either way.
+    if (FEncoding == heUTF16 || (FEncoding == heANSI && FCodepage != 0 && FCodepage != 1252)) {
+        FEncoding = heUTF8;
+        return;
+    }
     if (HasNonAscii(rest) && IsAnsiText(rest)) {
         std::string bytes = EncodeAnsi(rest);
-        if (IsUTF8Text(bytes)) {
+        if (IsUTF8Text(bytes))
             Redecode(bytes, heUTF8, 0);
-            RedecodeTree(heUTF8, 0);
-        }
     }
+    // What was parsed before the meta element is decoded again even when
+    // the text after it is plain ASCII (each text only when it is UTF-8).
+    RedecodeTree(heUTF8, 0);
     FEncoding = heUTF8;
 }
 

@@ -363,10 +363,22 @@ void THTMLTokenizer::ReadComment()
 {
     const char16_t* end = SP.PEnd();
     const char16_t* start = SP.P() + 3; // after "<!-"
-    if (start < end && *start == u'-')
+    bool opened = start < end && *start == u'-';
+    if (opened)
         ++start;
     if (start > end)
         start = end;
+    // "<!-->" and "<!--->" are empty comments that end at their ">", as
+    // browsers read them; searching on for "-->" would swallow the page.
+    if (opened && !XMLMode) {
+        const char16_t* close = start < end && *start == u'-' ? start + 1 : start;
+        if (close < end && *close == u'>') {
+            SetText(start, start);
+            SP.SetP(close + 1);
+            Finish(htComment);
+            return;
+        }
+    }
     const char16_t* r = start;
     while (r + 2 < end && !(r[2] == u'>' && r[1] == u'-' && r[0] == u'-'))
         ++r;

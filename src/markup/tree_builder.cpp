@@ -310,6 +310,9 @@ void TTreeBuilder::StartTagOrText()
                 Push(frame.LastCell);
                 return;
             }
+            // Implied ends are looked up for start tags only, never for text:
+            // white space inside a tr or head closes nothing, and text in an
+            // open element stays in it.
             THtmlNode* closes = N->FindImpliedClose(T, HP.Root());
             if (closes && closes != FStack.front().Node && IsOpen(closes)) {
                 HP.SetRepeatCurrent(true);

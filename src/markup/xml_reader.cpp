@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ansi_codepage.h"
+#include "core/text_files.h"
 #include "markup/html_parser.h"
 #include "markup/xml_node.h"
 
@@ -42,17 +43,6 @@ UString TakeDirective(THtmlParser& HP)
     AppendUTF8(message, found.View());
     message += " found at position " + std::to_string(position);
     throw EHtXML(message);
-}
-
-UString DecodeUTF16(std::string_view bytes, bool bigEndian)
-{
-    UString text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto lo = uint8_t(bytes[2 * i + (bigEndian ? 1 : 0)]);
-        auto hi = uint8_t(bytes[2 * i + (bigEndian ? 0 : 1)]);
-        text[i] = char16_t(lo | (hi << 8));
-    }
-    return text;
 }
 
 } // namespace
@@ -154,11 +144,11 @@ THtmlText DecodeXMLBytes(std::string_view Bytes, THtmlEncoding Encoding)
         return THtmlText{FromUTF8(Bytes), heUTF8, 0};
     }
     if (starts("\xFF\xFE"))
-        return THtmlText{DecodeUTF16(Bytes.substr(2), false), heUTF16, 0};
+        return THtmlText{DecodeUTF16Bytes(Bytes.substr(2), false), heUTF16, 0};
     if (starts("\xFE\xFF"))
-        return THtmlText{DecodeUTF16(Bytes.substr(2), true), heUTF16, 0};
+        return THtmlText{DecodeUTF16Bytes(Bytes.substr(2), true), heUTF16, 0};
     if (Encoding == heUTF16 || (!Bytes.empty() && Bytes[0] == '\0'))
-        return THtmlText{DecodeUTF16(Bytes, false), heUTF16, 0};
+        return THtmlText{DecodeUTF16Bytes(Bytes, false), heUTF16, 0};
     // ANSI text: an XML declaration naming UTF-8 can still switch to UTF-8.
     return THtmlText{DecodeAnsi(Bytes), heDefault, 0};
 }

@@ -105,12 +105,11 @@ std::unique_ptr<THtXMLNode> QueryAdapter(THtSQLAdapter& Adapter, UStringView Sta
 
     THtAdapterParams params;
     if (dynamic_cast<THtXMLAdapter*>(&Adapter)) {
-        // Node paths select from the document's own trees; a marker would
-        // let data choose what they select.
-        if (HasTemplateMarker(Statement))
-            throw EHtReportException(u"The data path of an xml adapter takes no template markers: "
-                + UString(Statement));
+        // Node paths select from the document's own trees: a marker's value
+        // enters the path only as a quoted literal, never as path syntax.
         params.Current = Current;
+        if (HasTemplateMarker(Statement))
+            return Adapter.GetXML(MarkersToPathLiterals(Statement, ValueOf), params);
         return Adapter.GetXML(Statement, params);
     }
     UString prepared = MarkersToParameters(Statement);

@@ -1,6 +1,7 @@
 #include "templates/sql_statement.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/ascii_text.h"
 #include "core/text_functions.h"
@@ -58,34 +59,66 @@ bool HasTemplateMarker(UStringView Text)
     return Text.find(u"{{") != UStringView::npos;
 }
 
-UString MarkersToParameters(UStringView SQL)
+namespace {
+
+// Text with every marker "{{name}}" (also "{{{name}}}" and "{{&name}}")
+// replaced by Replace(name). Kind names the text in errors ("SQL
+// statement"): a marker without end, or one that is not a plain name.
+template<typename TReplace>
+UString ReplaceMarkers(UStringView Text, UStringView Article, UStringView Kind, TReplace Replace)
 {
     UString result;
     size_t at = 0;
     for (;;) {
-        size_t open = SQL.find(u"{{", at);
+        size_t open = Text.find(u"{{", at);
         if (open == UStringView::npos)
             break;
-        size_t close = SQL.find(u"}}", open + 2);
+        size_t close = Text.find(u"}}", open + 2);
         if (close == UStringView::npos)
-            throw EHtReportException(u"An SQL statement has a template marker without end: "
-                + UString(SQL.substr(open, 40)));
-        UStringView name = SQL.substr(open + 2, close - open - 2);
+            throw EHtReportException(AsciiUpper(Article.substr(0, 1)) + UString(Article.substr(1)) + u" "
+                + UString(Kind) + u" has a template marker without end: "
+                + UString(Text.substr(open, 40)));
+        UStringView name = Text.substr(open + 2, close - open - 2);
         size_t end = close + 2;
         if (!name.empty() && (name[0] == u'{' || name[0] == u'&')) {
-            if (name[0] == u'{' && end < SQL.size() && SQL[end] == u'}')
+            if (name[0] == u'{' && end < Text.size() && Text[end] == u'}')
                 ++end;
             name.remove_prefix(1);
         }
         name = TrimBlanks(name);
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameChar))
-            throw EHtReportException(u"A template marker in an SQL statement must name a parameter: {{"
+            throw EHtReportException(u"A template marker in " + UString(Article) + u" " + UString(Kind)
+                + u" must name a parameter: {{"
                 + UString(name) + u"}}");
-        result.append(SQL.substr(at, open - at)).append(u":").append(name);
+        result.append(Text.substr(at, open - at));
+        result.append(Replace(name));
         at = end;
     }
-    result.append(SQL.substr(at));
+    result.append(Text.substr(at));
     return result;
+}
+
+} // namespace
+
+UString MarkersToParameters(UStringView SQL)
+{
+    return ReplaceMarkers(SQL, u"an", u"SQL statement", [](UStringView Name) { return u":" + UString(Name); });
+}
+
+UString QuotedPathLiteral(UStringView Value)
+{
+    char16_t quote = Value.find(u'"') == UStringView::npos ? u'"' : u'\'';
+    if (Value.find(quote) != UStringView::npos)
+        throw EHtReportException(u"A value for a data path holds both quote characters: " + UString(Value.substr(0, 40)));
+    UString literal(1, quote);
+    literal.append(Value).push_back(quote);
+    return literal;
+}
+
+UString MarkersToPathLiterals(UStringView Path, const std::function<UString(UStringView)>& ValueOf)
+{
+    return ReplaceMarkers(Path, u"a", u"data path",
+        [&](UStringView Name) { return QuotedPathLiteral(ValueOf ? ValueOf(Name) : UString()); });
 }
 
 } // namespace qb

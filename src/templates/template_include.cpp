@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/ansi_codepage.h"
-#include "markup/html_escape.h"
+#include "templates/template_errors.h"
 
 namespace qb {
 
@@ -13,9 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-UString Failure(UStringView Name, UStringView Reason)
+// A file that cannot be included is an error of the rendering, raised to the
+// caller of Render, so that a mistyped name never ships inside a page.
+[[noreturn]] void Failure(UStringView Name, UStringView Reason)
 {
-    return u"[include \"" + EncodeHtmlText(Name) + u"\": " + UString(Reason) + u"]";
+    throw EHtTemplate(u"include \"" + UString(Name) + u"\": " + UString(Reason));
 }
 
 // Why Name may not be used, or nothing when it may.
@@ -57,30 +59,30 @@ bool IsWithin(const fs::path& path, const fs::path& folder)
 UString IncludeTemplateFile(UStringView Folder, UStringView Name)
 {
     if (Folder.empty())
-        return Failure(Name, u"no include folder is set");
+        Failure(Name, u"no include folder is set");
     UStringView problem = NameProblem(Name);
     if (!problem.empty())
-        return Failure(Name, problem);
+        Failure(Name, problem);
 
     std::error_code error;
     fs::path folder = fs::canonical(fs::path(ToUTF8(Folder)), error);
     if (error)
-        return Failure(Name, u"the include folder does not exist");
+        Failure(Name, u"the include folder does not exist");
     fs::path file = fs::weakly_canonical(folder / fs::path(ToUTF8(Name)), error);
     if (error || !IsWithin(file, folder))
-        return Failure(Name, u"outside the include folder");
+        Failure(Name, u"outside the include folder");
     if (!fs::is_regular_file(file, error))
-        return Failure(Name, u"no such file");
+        Failure(Name, u"no such file");
     uintmax_t size = fs::file_size(file, error);
     if (error)
-        return Failure(Name, u"cannot be read");
+        Failure(Name, u"cannot be read");
     if (size > uintmax_t(kMaxIncludeSize))
-        return Failure(Name, u"larger than the include limit");
+        Failure(Name, u"larger than the include limit");
 
     std::ifstream in(file, std::ios::binary);
     std::string bytes(size_t(size), '\0');
     if (!in || !in.read(bytes.data(), std::streamsize(size)))
-        return Failure(Name, u"cannot be read");
+        Failure(Name, u"cannot be read");
     return DecodeAnsi(bytes);
 }
 

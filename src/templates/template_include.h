@@ -14,7 +14,8 @@ namespace qb {
 constexpr int64_t kMaxIncludeSize = 4 * 1024 * 1024;
 
 // The contents of the file Name below Folder, read as bytes in the ANSI code
-// page. What cannot be included gives a short error text in its place.
+// page. What cannot be included raises EHtTemplate, its message naming the
+// file and the reason.
 UString IncludeTemplateFile(UStringView Folder, UStringView Name);
 
 } // namespace qb

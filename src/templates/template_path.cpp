@@ -42,16 +42,21 @@ THtValuePath CompileValuePath(UStringView Name)
         rest = rest.substr(0, open);
     }
 
+    // Removing a single "." does not move the walk: the segment after a
+    // leading "." is still the first step, looked up in the variables when
+    // the context has no such child.
     bool first = true;
-    for (size_t dot; (dot = rest.find(u'.')) != UStringView::npos; first = false) {
+    for (size_t dot; (dot = rest.find(u'.')) != UStringView::npos;) {
         if (rest.starts_with(u"..")) {
             path.Steps.push_back({true, false, {}});
             rest.remove_prefix(2);
+            first = false;
         } else if (rest[0] == u'.') {
             rest.remove_prefix(1);
         } else {
             path.Steps.push_back({false, first, UString(rest.substr(0, dot))});
             rest.remove_prefix(dot + 1);
+            first = false;
         }
     }
     if (!rest.empty() && rest[0] == u'@') {

@@ -127,4 +127,36 @@ TEST(CommandLineTest, StylePrintsComputedValuesByPath)
     std::remove(path.c_str());
 }
 
+TEST(CommandLineTest, StyleAppliesTheQuirksSheetWithoutADocumentType)
+{
+    // The quirks sheet takes the first paragraph's top margin in the body and
+    // in cells, and resets the font of tables; a document type turns it off.
+    struct Case {
+        const char* doctype;
+        const char* bodyP;
+        const char* cellP;
+        const char* table;
+    } cases[] = {
+        {"", "margin-top: 0px;", "margin-top: 0px;", "font-weight: 400;"},
+        {"<!DOCTYPE html>", "margin-top: 16px;", "margin-top: 16px;", "font-weight: 700;"},
+    };
+    std::string path = ::testing::TempDir() + "/qb_style_quirks.html";
+    for (const Case& c : cases) {
+        {
+            std::ofstream file(path);
+            file << c.doctype << "<html><body style=\"font-weight: bold\"><p>a</p><table><tr><td><p>b</p></td></tr>"
+                    "</table></body></html>";
+        }
+        TToolRun run = RunTool({"style", path, "--props", "margin-top,font-weight"});
+        ASSERT_EQ(run.Code, 0) << run.Err;
+        std::string expected = std::string("html[1]/body[1]/p[1]\t") + c.bodyP;
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << c.doctype << "\n" << run.Out;
+        expected = std::string("html[1]/body[1]/table[1]/tr[1]/td[1]/p[1]\t") + c.cellP;
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << c.doctype << "\n" << run.Out;
+        expected = std::string("html[1]/body[1]/table[1]\tmargin-top: 0px; ") + c.table;
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << c.doctype << "\n" << run.Out;
+    }
+    std::remove(path.c_str());
+}
+
 } // namespace

@@ -125,6 +125,13 @@ TEST(GenerateCommandTest, TakesTemplateDataAndNameFromFiles)
     run = RunTool({"generate", "--template", templateFile, "--data", "-", "--name", "FEED"}, "{\"items\": []}");
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "<ul><li></li></ul><b>part</b>");
+
+    // A mistyped include is an error, not a page that ships with it.
+    std::string mistyped = folder.Write("m.html", "<p>{{#include}}prat.html{{/include}}</p>");
+    run = RunTool({"generate", "--template", mistyped, "--data", dataFile, "--name", "FEED"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("include \"prat.html\": no such file"), std::string::npos) << run.Err;
 }
 
 TEST(GenerateCommandTest, ReportsBadInput)

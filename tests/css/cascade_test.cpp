@@ -116,8 +116,10 @@ TEST(Cascade, ShorthandsAndUnits)
         #d { font-size: 1rem; border-top: 3px dashed; border-style: none }
         #e { border-width: 0.3px; border-style: solid }
         #f { width: calc(100px - 2em); height: 50% }
+        #g { border: 1px solid 303030; width: 1000000000000000000000000000000000000000px }
         </style>
-        <div id=a><div id=b>x</div></div><div id=c></div><div id=d></div><div id=e></div><div id=f></div>)");
+        <div id=a><div id=b>x</div></div><div id=c></div><div id=d></div><div id=e></div><div id=f></div>
+        <div id=g></div>)");
     ExpectValues(page, {
         {u"a", u"margin-top", "1px"}, {u"a", u"margin-right", "2px"}, {u"a", u"margin-bottom", "3px"},
         {u"a", u"margin-left", "2px"}, {u"a", u"padding-left", "20px"}, {u"a", u"font-style", "italic"},
@@ -131,6 +133,8 @@ TEST(Cascade, ShorthandsAndUnits)
         {u"d", u"font-size", "16px"}, {u"d", u"border-top-width", "0px"},
         {u"e", u"border-bottom-width", "0.3px"},
         {u"f", u"width", "68px"}, {u"f", u"height", "50%"},
+        {u"g", u"border-left-width", "1px"}, {u"g", u"border-right-width", "1px"},
+        {u"g", u"border-top-color", "rgb(48, 48, 48)"}, {u"g", u"width", "0px"},
     });
     TStyledHTMLNode* e = page.Element(u"e");
     EXPECT_EQ(e->BorderTop, 1) << "a border up to half a pixel is drawn one pixel wide";
@@ -138,6 +142,46 @@ TEST(Cascade, ShorthandsAndUnits)
     EXPECT_EQ(c->BorderLeft, 2);
     EXPECT_EQ(page.Element(u"a")->PaddingTop, 20);
     EXPECT_EQ(page.Element(u"b")->MarginLeft, 0) << "percentage margins wait for layout";
+}
+
+TEST(Cascade, NumericFontWeights)
+{
+    // Numbers round to the weights a font offers; a fraction changes nothing,
+    // so the weight inherited from the bold parent stays.
+    StyledPage page(R"(<div style="font-weight: bold">
+        <p id=w100 style="font-weight: 100">a</p><p id=w300 style="font-weight: 300">a</p>
+        <p id=w400 style="font-weight: 400">a</p><p id=w600 style="font-weight: 600">a</p>
+        <p id=w650 style="font-weight: 650">a</p><p id=frac style="font-weight: 450.5">a</p>
+        <p id=f300 style="font: 300 12px Arial">a</p><p id=f700 style="font: italic 700 12px Arial">a</p></div>
+        <p id=w900 style="font-weight: 900">a</p>)");
+    ExpectValues(page, {
+        {u"w100", u"font-weight", "200"}, {u"w300", u"font-weight", "300"}, {u"w400", u"font-weight", "400"},
+        {u"w600", u"font-weight", "400"}, {u"w650", u"font-weight", "700"}, {u"frac", u"font-weight", "700"},
+        {u"f300", u"font-weight", "300"}, {u"f700", u"font-weight", "700"}, {u"w900", u"font-weight", "700"},
+    });
+}
+
+TEST(Cascade, RemOnTheRootElement)
+{
+    // The root's own rem is 13 px; the other elements' rem is the root's size,
+    // applied once however often the style is bound.
+    struct Case {
+        const char* rootSize;
+        const char* root;
+        const char* child;
+    } cases[] = {
+        {"1rem", "13px", "13px"},
+        {"2rem", "26px", "26px"},
+        {"20px", "20px", "20px"},
+    };
+    for (const Case& c : cases) {
+        StyledPage page(std::string("<html id=h style=\"font-size: ") + c.rootSize
+            + "\"><body><div><p id=c style=\"font-size: 1rem\">x</p></div></body></html>");
+        EXPECT_EQ(page.Value(u"h", u"font-size"), c.root) << c.rootSize;
+        EXPECT_EQ(page.Value(u"c", u"font-size"), c.child) << c.rootSize;
+        page.Cascade().CalcStyles(page.Root());
+        EXPECT_EQ(page.Value(u"h", u"font-size"), c.root) << c.rootSize << ", styled again";
+    }
 }
 
 TEST(Cascade, BorderStyleTokensBySide)

@@ -110,6 +110,8 @@ TEST(CSSParser, ShorthandsCompile)
         {"p{font: 700 1em \"Open Sans\"}", {"font-style: normal", "font-weight: 700", "font-size: 1em", "font-family: \"Open Sans\""}},
         {"p{border: 1px solid red}", {"border-color: red", "border-style: solid", "border-width: 1px"}},
         {"p{border: none}", {"border-style: none"}},
+        {"p{border: 1px solid 303030}", {"border-color: #303030", "border-style: solid", "border-width: 1px"}},
+        {"p{border: 2 dashed 303030}", {"border-color: #303030", "border-style: dashed", "border-width: 2"}},
         {"p{background: #fff url(a.png) no-repeat}",
             {"background-color: #fff", "background: #fff url(\"a.png\") no-repeat", "background-image: url(\"a.png\")",
                 "background-repeat: no-repeat"}},
@@ -139,6 +141,10 @@ TEST(CSSParser, RecoversFromMalformedRules)
         {"@unknown foo { b{x:1} c{x:1} } d{x:1}", {"d"}},
         {"@namespace svg url(x); a{x:1}", {"a"}},
         {"a{x:1}} b{x:1}", {"a", "b"}},
+        {"p:not(.x), q{x:1}", {"p:not(.x)|q"}},        // the comma after a function ends the selector
+        {"li:nth-child(2), em{x:1}", {"li:nth-child(2)|em"}},
+        {"a:not(b, c), d{x:1}", {"a:not(b):not(c)|d"}},
+        {"a:not(:nth-child(2)) b, c{x:1}", {"a:not(:nth-child(2)) b|c"}},
         {"a { b { c: 1 } x: 2 } d{x:1}", {"a", "d"}},
     };
     for (const Case& c : cases) {

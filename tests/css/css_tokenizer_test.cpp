@@ -79,6 +79,8 @@ TEST(CSSTokenizer, NumbersAndUnits)
         {"45deg", ctDimension, 45, muDeg}, {"50vw", ctDimension, 50, muVW}, {"50vh", ctDimension, 50, muVH},
         {"5vmin", ctDimension, 5, muVH}, {"10PX", ctDimension, 10, muPX}, {"-1.5", ctNumber, -1.5f, muPX},
         {"50%", ctPercentage, 50, muPercent}, {"2e40", ctIdent, 0, muPX}, {"99999999999999999999999999999999999999999", ctNumber, 0, muPX},
+        {"100000000000000000000000000000000000000px", ctDimension, 0, muPX}, // 1e38 exactly
+        {"00099999999999999999999999999999999999.5", ctNumber, 1e35f, muPX},
     };
     for (const Case& c : cases) {
         TCSSTokenizer t(FromUTF8(c.input), true);

@@ -11,6 +11,7 @@
 #include "markup/implied_end.h"
 
 using namespace qb;
+using namespace std::literals;
 
 TEST(EncodingTest, Utf8Test)
 {
@@ -42,6 +43,11 @@ TEST(EncodingTest, Detection)
     EXPECT_EQ(DetectEncoding("\xEF\xBB\xBF<p>", cp), heUTF8);
     EXPECT_EQ(DetectEncoding("\xFF\xFE<\0p\0", cp), heUTF16);
     EXPECT_EQ(DetectEncoding(std::string("<\0p\0>\0<\0", 8), cp), heUTF16);
+    EXPECT_EQ(DetectEncoding(std::string("\0<\0p\0>\0<", 8), cp), heUTF16);
+    EXPECT_EQ(DetectEncoding("\xFE\xFF\0<", cp), heUTF16);
+    // One NUL before "<" in UTF-8 text is no pattern.
+    EXPECT_EQ(DetectEncoding(std::string("<p>caf\xC3\xA9</p>\0<p>x</p>", 20), cp), heUTF8);
+    EXPECT_EQ(DetectEncoding(std::string("<p>x</p>\0<p>y</p>", 17), cp), heDefault);
     EXPECT_EQ(DetectEncoding("<p>caf\xC3\xA9</p>", cp), heUTF8);
     EXPECT_EQ(DetectEncoding("<meta charset=\"windows-1251\"><p>\xE0</p>", cp), heDefault);
     EXPECT_EQ(cp, 1251u);
@@ -71,6 +77,24 @@ TEST(EncodingTest, BytesAreDecodedAsDetected)
     EXPECT_EQ(utf16.Root->GetInnerHTML(), u"<b>x</b>");
 }
 
+TEST(EncodingTest, Utf16ByMarkOrByPattern)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string_view text;
+    } cases[] = {
+        {"little-endian mark", std::string("\xFF\xFE<\0b\0>\0x\0", 10), u"<b>x"sv},
+        {"big-endian mark", std::string("\xFE\xFF\0<\0b\0>\0x", 10), u"<b>x"sv},
+        {"little-endian pattern", std::string("<\0b\0>\0x\0", 8), u"<b>x"sv},
+        {"big-endian pattern", std::string("\0<\0b\0>\0x", 8), u"<b>x"sv},
+        {"odd last byte", std::string("\xFF\xFE<\0b\0>\0x\0y", 11), u"<b>x\uFFFD"sv},
+        {"a NUL in UTF-8", std::string("<p>caf\xC3\xA9\0<b>y", 13), u"<p>caf\u00E9\0<b>y"sv},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeHtmlBytes(c.bytes).Text, UString(c.text)) << c.name;
+}
+
 // Text decoded in the ANSI code page whose meta element says UTF-8 is
 // decoded again, including what was parsed before the meta element.
 TEST(EncodingTest, MetaUtf8RedecodesTextAlreadyParsed)
@@ -83,6 +107,31 @@ TEST(EncodingTest, MetaUtf8RedecodesTextAlreadyParsed)
     root.InternalParse(HP);
     EXPECT_EQ(HP.Encoding(), heUTF8);
     EXPECT_EQ(root.GetInnerHTML(), u"<title>caf\u00E9</title><meta charset=\"utf-8\"/><p title=\"\u00E9\">&euro;</p>");
+}
+
+// A meta element the byte scan missed decodes again what was parsed before
+// it, whether or not the text after it has non-ASCII characters.
+TEST(EncodingTest, LateMetaRedecodesTheTreeBeforeIt)
+{
+    struct Case {
+        const char* bytes;
+        const char16_t* html;
+    } cases[] = {
+        {"<title>\xCF\xF0\xE8</title><p title=\"\xE0\"><meta charset=\"windows-1251\">x</p>",
+            u"<title>\u041F\u0440\u0438</title><p title=\"\u0430\"><meta charset=\"windows-1251\"/>x</p>"},
+        {"<title>\xCF\xF0\xE8</title><p title=\"\xE0\"><meta charset=\"windows-1251\">\xE1</p>",
+            u"<title>\u041F\u0440\u0438</title><p title=\"\u0430\"><meta charset=\"windows-1251\"/>\u0431</p>"},
+        {"<title>caf\xC3\xA9</title><meta charset=\"utf-8\"><p>x</p>",
+            u"<title>caf\u00E9</title><meta charset=\"utf-8\"/><p>x</p>"},
+    };
+    for (const Case& c : cases) {
+        THtRepairNode root;
+        THtmlParser HP(DecodeAnsi(c.bytes), false);
+        HP.SetRoot(&root);
+        HP.SetGlobalRoot(&root);
+        root.InternalParse(HP);
+        EXPECT_EQ(root.GetInnerHTML(), c.html) << c.bytes;
+    }
 }
 
 TEST(EncodingTest, MisreadByteOrderMarkSwitchesToUtf8)

@@ -28,6 +28,8 @@ std::vector<std::string> Items(std::u16string_view text, bool xml = false)
         case htCustom: item = "declaration "; break;
         default: item = "? ";
         }
+        if (HP.IsCloseTag() && HP.TagType() != htIdent)
+            item += "(end) "; // only tags can be end tags
         item += ToUTF8(HP.Tag().View());
         if (HP.Attributes())
             for (const THtAttribute& a : HP.Attributes()->List)
@@ -59,6 +61,27 @@ TEST(HtmlParserTest, Items)
     EXPECT_EQ(Items(u"</p class=x>"), (TItems{"end p"}));
     EXPECT_EQ(Items(u"<a b=>"), (TItems{"start a"}));
     EXPECT_EQ(Items(u"<a href=/>"), (TItems{"start a href=/"}));
+}
+
+TEST(HtmlParserTest, AbruptCommentsAndMalformedEndTagsLoseNothingAfterThem)
+{
+    struct Case {
+        std::u16string_view text;
+        TItems items;
+    } cases[] = {
+        {u"<!-->\n<p>hello</p>", {"comment ", "text |\n|", "start p", "text |hello|", "end p"}},
+        {u"<!--->y", {"comment ", "text |y|"}},
+        {u"<!---->y", {"comment ", "text |y|"}},
+        {u"<!--->-->y", {"comment ", "text |-->y|"}},
+        {u"<!-- a -->y", {"comment | a |", "text |y|"}},
+        {u"a</ p>b", {"text |a|", "text |b|"}},
+        {u"a</>b", {"text |a|", "text |b|"}},
+        {u"a</ >b", {"text |a|", "text |b|"}},
+        {u"a</ p><b>x</b>y", {"text |a|", "start b", "text |x|", "end b", "text |y|"}},
+        {u"a</ p", {"text |a|"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Items(c.text), c.items) << ToUTF8(c.text);
 }
 
 TEST(HtmlParserTest, CharacterReferences)

@@ -241,8 +241,37 @@ TEST(XMLAdapterTest, ReportObjectsLoadPacketsThroughIt)
         u"{{#ctx}}[{{-index}}]{{/ctx}}{{late.title}}",
         [](THtReportDocument& D) { D.RegisterVariable(u"NEWS", Feed()); });
     EXPECT_EQ(html, "[1]B");
-    EXPECT_THROW(Render(u"<report-objects><object name=\"x\" type=\"xml\" sql=\"NEWS/{{part}}\"></object>"
+}
+
+TEST(XMLAdapterTest, MarkersInPathsBecomeQuotedLiterals)
+{
+    // A value is one literal: it can pick by value, never add path syntax.
+    struct Case {
+        const char16_t* path;
+        const char16_t* value;
+        const char* rendered;
+    } cases[] = {
+        {u"NEWS/articles/object[@title={{wanted}}]", u"B", "[2]"},
+        {u"NEWS/articles/object[@title={{{wanted}}}]", u"A", "[1]"},
+        {u"NEWS/articles/object[@title={{wanted}}]", u"x\" or @n>0 or @n=\"", "[]"},
+        {u"NEWS/articles/object[@title={{wanted}}]", u"A] | NEWS/articles/object[@n", "[]"},
+        {u"NEWS/{{wanted}}", u"articles", "[]"},
+    };
+    for (const Case& c : cases) {
+        std::string html = Render(u"<report-objects><object name=\"pick\" type=\"xml\" sql=\"" + UString(c.path)
+                + u"\"></object></report-objects>[{{pick.n}}]",
+            [&](THtReportDocument& D) {
+                D.RegisterVariable(u"NEWS", Feed());
+                D.ReportContext()->SetAttribute(u"wanted", c.value);
+            });
+        EXPECT_EQ(html, c.rendered) << ToUTF8(c.path) << " with " << ToUTF8(c.value);
+    }
+    EXPECT_THROW(Render(u"<report-objects><object name=\"x\" type=\"xml\" sql=\"NEWS/{{part\"></object>"
                         u"</report-objects>"),
+        EHtReportException);
+    EXPECT_THROW(Render(u"<report-objects><object name=\"x\" type=\"xml\" sql=\"NEWS/x[@a={{v}}]\"></object>"
+                        u"</report-objects>",
+                     [](THtReportDocument& D) { D.ReportContext()->SetAttribute(u"v", u"both \" and '"); }),
         EHtReportException);
 }
 

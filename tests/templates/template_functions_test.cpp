@@ -126,7 +126,7 @@ TEST_F(IncludeTest, ReadsFilesBelowTheFolderAsTheyAre)
     EXPECT_EQ(Include(u"./parts/header.html", Folder), "<h1>caf\xC3\xA9 {{word}}</h1>");
 }
 
-TEST_F(IncludeTest, EverythingElseGivesAnErrorText)
+TEST_F(IncludeTest, EverythingElseRaisesAnError)
 {
     UString absolute = FromUTF8((Root / "secret.txt").string());
     const struct {
@@ -146,10 +146,15 @@ TEST_F(IncludeTest, EverythingElseGivesAnErrorText)
         {u"", Folder, "no file named"},
     };
     for (const auto& c : cases) {
-        std::string result = Include(c.Name, c.Folder);
-        EXPECT_TRUE(result.starts_with("[include ")) << result;
-        EXPECT_NE(result.find(c.Reason), std::string::npos) << ToUTF8(c.Name) << ": " << result;
-        EXPECT_EQ(result.find("secret\""), std::string::npos);
+        try {
+            std::string result = Include(c.Name, c.Folder);
+            ADD_FAILURE() << ToUTF8(c.Name) << " rendered as " << result;
+        } catch (const EHtTemplate& e) {
+            std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("include \"")) << message;
+            EXPECT_NE(message.find(c.Reason), std::string::npos) << ToUTF8(c.Name) << ": " << message;
+            EXPECT_EQ(message.find("secret\""), std::string::npos);
+        }
     }
 }
 

@@ -60,6 +60,7 @@ const TCase kCases[] = {
     {u"{{author.name}} {{author.city.zip}} [{{author.}}] [{{author.nothing.zip}}]", "Ann 123 [] []"},
     {u"{{author.@field}}", "Dr"},
     {u"{{D.word}} {{-index}}", "abc 1"},
+    {u"{{.D.word}} {{.author.name}}", "abc Ann"}, // the leading "." is no step: D is found among the variables
     // Formats.
     {u"{{when(dd.mm.yy hh:nn:ss)}}", "29.05.18 00:00:00"},
     {u"{{soon(dd.mm.yy)}}", "soon"},
