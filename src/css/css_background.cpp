@@ -17,11 +17,13 @@ bool IsKeyword(const TCSSToken* t, UStringView lower)
 
 void SkipFunction(TCSSTokenSequence& TS)
 {
-    // At a function token: skips it with its parenthesised arguments.
+    // At a function token: skips it with its parenthesised arguments. A
+    // function token is always followed by its own "(" token, so only the
+    // parentheses count.
     int32_t depth = 0;
     TS.Next();
     for (; !TS.Eof; TS.Next()) {
-        if (TS.T->CType == ctOpenPar || TS.T->CType == ctFunction) {
+        if (TS.T->CType == ctOpenPar) {
             ++depth;
         } else if (TS.T->CType == ctClosePar) {
             if (--depth <= 0) {

@@ -25,7 +25,8 @@ uint32_t ReadColorFunction(TCSSTokenSequence& TS)
     TS.Next(); // the function's name
     for (; !TS.Eof; TS.Next()) {
         const TCSSToken& t = *TS.T;
-        if (t.CType == ctOpenPar || t.CType == ctFunction) {
+        // A nested function (calc) has its own "(" token: only those count.
+        if (t.CType == ctOpenPar) {
             ++depth;
             continue;
         }
