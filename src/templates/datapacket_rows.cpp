@@ -381,8 +381,7 @@ UString TDatapacketProcessor::RenderCell(int32_t FieldIndex, UStringView Pattern
         saved.Set(u"attributes", TrimBlanks(Attributes));
         T.SetVariable(u".", Row);
         T.SetVariable(u"row", Row);
-        T.Context.IndexVar = RowNum;
-        T.Context.IndexCount = Rows ? Rows->Count() : 0;
+        T.SetListPosition(RowNum, Rows ? Rows->Count() : 0);
         cell = T.Render();
     }
     if (cell.find(u"<detail") != UString::npos)

@@ -79,6 +79,13 @@ public:
     // empty and the context at that node.
     const THtContext& Context() const { return FContext; }
     const THtContextStack& Stack() const { return FStack; }
+    // Sets the position in the innermost list, for a template rendered once
+    // per item of a list it does not iterate itself.
+    void SetListPosition(int32_t Index, int32_t Count)
+    {
+        FContext.IndexVar = Index;
+        FContext.IndexCount = Count;
+    }
     // When true, sections never skip themselves.
     bool IgnoreLogicalSections = false;
     int32_t Tag = 0;
