@@ -464,7 +464,7 @@ void TBaseElementStyle::GetMeasureProp(TCSSProperty PropID, TMeasure& M, bool Us
     M = TMeasure{};
     M.Flags = mfInitial;
     M.Style = this;
-    if (UseTransitions && FTransitions && (AInherited || PropertySet.Has(PropID)) && TransitionMeasure(PropID, M)) {
+    if (UseTransitions && FTransitions && (AInherited || PropertySet().Has(PropID)) && TransitionMeasure(PropID, M)) {
         M.Parent = Parent;
         return;
     }

@@ -104,7 +104,7 @@ void PrepareTransitionObject(TAbstractAnimation& A, TBaseElementStyle& Style, TC
     int32_t& Delay)
 {
     A.Transition = Entry;
-    A.Element = Style.FElement;
+    A.Element = Style.Element();
     A.Style = &Style;
     A.Timing = Entry->Timing;
     Time = Entry->Time;
