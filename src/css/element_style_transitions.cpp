@@ -303,7 +303,7 @@ bool TBaseElementStyle::TransitionMeasure(TCSSProperty PropID, TMeasure& M) cons
     float px;
     if (!TransitionNumber(PropID, px))
         return false;
-    M = MakeMeasure(Zoom != 0 ? px / Zoom : px);
+    M = MakeMeasure(Zoom() != 0 ? px / Zoom() : px);
     M.Style = this;
     return true;
 }
