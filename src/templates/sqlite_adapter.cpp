@@ -252,8 +252,9 @@ std::unique_ptr<THtXMLNode> THtSQLiteAdapter::GetXML(UStringView SQL, const THtA
                 + u" rows: " + Excerpt(SQL));
         THtNode* row = rows->AddChild(THtXMLNode::Class());
         row->SetTag(rowTag);
-        THtAttributes* attributes = row->CreateAttributes();
-        row->TakeAttributes(attributes);
+        std::unique_ptr<THtAttributes> owned = row->CreateAttributes();
+        THtAttributes* attributes = owned.get();
+        row->TakeAttributes(std::move(owned));
         attributes->List.reserve(order.size());
         for (int c : order) {
             int type = sqlite3_column_type(statement.Handle, c);
