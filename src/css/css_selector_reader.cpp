@@ -157,19 +157,13 @@ bool TCSSParser::ReadSelector()
 {
     // Collects the tokens up to "," or "{".
     L.clear();
+    int32_t depth = 0; // of the parentheses among the tokens collected
     for (;;) {
         TCSSTokenType type = T().CType;
         if (type == ctUnknown || type == ctBlockStart)
             break;
         if (type == ctComma) {
             // Commas inside :not(...) and other parentheses belong to the selector.
-            int32_t depth = 0;
-            for (const TCSSToken& t : L) {
-                if (t.CType == ctFunction || t.CType == ctOpenPar)
-                    ++depth;
-                else if (t.CType == ctClosePar)
-                    --depth;
-            }
             if (depth <= 0) {
                 Next();
                 break;
@@ -179,8 +173,13 @@ bool TCSSParser::ReadSelector()
             SkipRule();
             return false;
         }
-        if (type != ctComment)
+        if (type != ctComment) {
+            if (type == ctFunction || type == ctOpenPar)
+                ++depth;
+            else if (type == ctClosePar)
+                --depth;
             L.push_back(T());
+        }
         Next();
     }
     while (!L.empty() && L.back().CType == ctSpace)
