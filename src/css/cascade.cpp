@@ -146,6 +146,15 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
     bool recalc = false, repaint = false;
     if (!Root->HasFlag(efStyleCalculated))
         Root->EnsureStyle()->SetIntFontSize(DefaultFontSize);
+    // The filter holds the ancestors of the element being styled, those
+    // above Root included.
+    FAncestors = TAncestorFilter();
+    std::vector<const TStyledHTMLNode*> above;
+    for (const TStyledHTMLNode* p = Root->StyledParent(); p; p = p->StyledParent())
+        if (p->IsElement())
+            above.push_back(p);
+    for (size_t i = above.size(); i-- > 0;)
+        FAncestors.Push(above[i]);
     WalkTree(
         Root,
         [&](THtNode* n) {
@@ -172,10 +181,13 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
             if (!current)
                 CalcElement(e, recalc, repaint);
             e->UpdateChildPositions();
+            if (e->Count() > 0)
+                FAncestors.Push(e);
             return true;
         },
-        [](THtNode* n) {
+        [this](THtNode* n) {
             auto* e = static_cast<TStyledHTMLNode*>(n);
+            FAncestors.PopIf(e);
             if (e->IsElement())
                 e->SetFlagBit(efStyleCalculated, true);
         });
@@ -211,10 +223,11 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
 
     FWL.Clear();
     const TCSSStyleSheet& defaults = DefaultStyleSheet();
-    defaults.GetElementSelectors(E, FWL, defaults.Main);
-    Styles.GetElementSelectors(E, FWL, Styles.Main);
+    const TAncestorFilter* filter = UseAncestorFilter ? &FAncestors : nullptr;
+    defaults.GetElementSelectors(E, FWL, defaults.Main, 0, filter);
+    Styles.GetElementSelectors(E, FWL, Styles.Main, 0, filter);
     if (const TCSSStyleSheet* own = E->SelfStyleSheet())
-        own->GetElementSelectors(E, FWL, own->Main);
+        own->GetElementSelectors(E, FWL, own->Main, 0, filter);
     style->ApplyWeightList(FWL);
     if (Animations)
         ApplyKeyFrames(E, *style);

@@ -49,6 +49,9 @@ public:
     int32_t DeviceWidth = 0;
     // Own sheets of equal text are parsed once and shared.
     bool CacheOwnStyles = true;
+    // Rules whose ancestors name a tag, id or class absent above an element
+    // are dropped without a walk up the tree (off only to measure it).
+    bool UseAncestorFilter = true;
     float DefaultFontSize = 16;
     UString BaseURL;
     // Supplies the text of a linked or imported sheet; false when it cannot.
@@ -64,6 +67,7 @@ private:
     void LoadSheet(UStringView URL, int32_t Depth);
 
     TCSSWeightList FWL;
+    TAncestorFilter FAncestors; // while CalcStyles walks the tree
     TCSSWeightList FKeyFrameWL;
     std::unordered_map<std::u16string, TCSSStyleSheet*> FOwnCache;
     std::function<TCSSStyleSheet*(const UString&)> FCacheFunction;
