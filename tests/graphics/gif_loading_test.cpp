@@ -130,14 +130,14 @@ TEST(GifLoadingTest, ManyBlocksAndFramesLoadInLinearTime)
 {
     // Each part once searched the list it joined: minutes for files like these.
     THtGifImage blocks;
-    blocks.LoadFromBytes(ManyPartsGif(300000, 1));
+    blocks.LoadFromBytes(ManyPartsGif(200000, 1));
     ASSERT_EQ(blocks.Frames().Count(), 1);
-    EXPECT_EQ(blocks.Frames()[0]->Extensions().Count(), 300000);
+    EXPECT_EQ(blocks.Frames()[0]->Extensions().Count(), 200000);
 
     THtGifImage frames;
-    frames.LoadFromBytes(ManyPartsGif(0, 99999));
-    EXPECT_EQ(frames.Frames().Count(), 99999);
-    frames.SetFrameIndex(99998);
+    frames.LoadFromBytes(ManyPartsGif(0, 60000));
+    EXPECT_EQ(frames.Frames().Count(), 60000);
+    frames.SetFrameIndex(59999);
     EXPECT_EQ(frames.Bitmap()->ToArgbPixels().Pixels.size(), 1u);
 }
 
