@@ -127,4 +127,26 @@ TEST(CommandLineTest, StylePrintsComputedValuesByPath)
     std::remove(path.c_str());
 }
 
+TEST(CommandLineTest, StylePathsOfManySiblings)
+{
+    // Each path once rescanned the siblings before it: minutes for a page like this.
+    constexpr int kCount = 40000;
+    std::string path = ::testing::TempDir() + "/qb_style_siblings.html";
+    {
+        std::ofstream file(path);
+        file << "<!DOCTYPE html><html><body>";
+        for (int i = 0; i < kCount; ++i)
+            file << "<p>x</p><i></i>";
+        file << "</body></html>";
+    }
+    TToolRun run = RunTool({"style", path, "--props", "display"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find("html[1]/body[1]/p[1]\tdisplay: block;\nhtml[1]/body[1]/i[1]\tdisplay: inline;\n"),
+        std::string::npos);
+    std::string last = "html[1]/body[1]/p[" + std::to_string(kCount) + "]\tdisplay: block;\nhtml[1]/body[1]/i["
+        + std::to_string(kCount) + "]\tdisplay: inline;\n";
+    EXPECT_EQ(run.Out.substr(run.Out.size() - last.size()), last);
+    std::remove(path.c_str());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // prints one line per element: its path, a tab, then property: value pairs.
 
 #include <ostream>
+#include <unordered_map>
 
 #include "app/command.h"
 #include "app/command_input.h"
@@ -40,28 +41,47 @@ std::vector<UString> SplitProps(const std::string& list)
     return props;
 }
 
-// Tag names with their 1-based position among the siblings of the same tag.
-std::string PathOf(const THtNode* node)
-{
-    std::vector<std::string> parts;
-    for (const THtNode* n = node; n && !n->Tag().empty(); n = n->Parent()) {
+// The paths of the elements while the tree is walked: tag names with their
+// 1-based position among the siblings of the same tag and kind. Each level
+// counts the tags of its children as they are entered, so a path costs its
+// own length and no scan of earlier siblings.
+class TPathBuilder {
+public:
+    // The path of N, entered after its earlier siblings.
+    const std::string& Enter(const THtNode* N)
+    {
+        FPath.clear();
+        if (N->Tag().empty())
+            return FPath;
         int32_t position = 1;
-        if (const THtNode* parent = n->Parent()) {
-            for (int32_t i = 0; i < parent->Count(); ++i) {
-                const THtNode* sibling = parent->ChildNodes(i);
-                if (sibling == n)
-                    break;
-                if (sibling->Tag() == n->Tag() && sibling->TagType == n->TagType)
-                    ++position;
-            }
+        if (!FLevels.empty() && FLevels.back().Node == N->Parent()) {
+            UString key(N->Tag().View());
+            key += char16_t(N->TagType);
+            position = ++FLevels.back().Seen[key];
+            FPath = FLevels.back().Path;
         }
-        parts.push_back(ToUTF8(n->Tag().View()) + "[" + std::to_string(position) + "]");
+        if (!FPath.empty())
+            FPath += '/';
+        FPath += ToUTF8(N->Tag().View()) + "[" + std::to_string(position) + "]";
+        return FPath;
     }
-    std::string path;
-    for (size_t i = parts.size(); i-- > 0;)
-        path += parts[i] + (i ? "/" : "");
-    return path;
-}
+    // N's children are entered next; call after Enter(N).
+    void Open(const THtNode* N) { FLevels.push_back({N, FPath, {}}); }
+    void Leave(const THtNode* N)
+    {
+        if (!FLevels.empty() && FLevels.back().Node == N)
+            FLevels.pop_back();
+    }
+
+private:
+    struct TLevel {
+        const THtNode* Node;
+        std::string Path;
+        std::unordered_map<UString, int32_t> Seen;
+    };
+    std::vector<TLevel> FLevels;
+    std::string FPath;
+};
 
 int RunStyle(const TCommandContext& context)
 {
@@ -95,21 +115,28 @@ int RunStyle(const TCommandContext& context)
     cascade.CollectStyleSheets(root);
     cascade.CalcStyles(root);
 
+    TPathBuilder paths;
     WalkTree(root, [&](THtNode* n) {
         auto* e = static_cast<TStyledHTMLNode*>(n);
+        const std::string& path = paths.Enter(n);
         // Script and style elements are listed too: they have a style (no display).
         bool element = e->IsElement() || n->TagType == htScript || n->TagType == htStyle;
-        if (!element || !e->Style())
-            return n->TagType == htIdent || !n->Parent();
-        std::string line = PathOf(n) + "\t";
+        if (!element || !e->Style()) {
+            bool open = n->TagType == htIdent || !n->Parent();
+            if (open)
+                paths.Open(n);
+            return open;
+        }
+        std::string line = path + "\t";
         for (size_t i = 0; i < props.size(); ++i) {
             if (i)
                 line += ' ';
             line += ToUTF8(props[i]) + ": " + ToUTF8(ComputedValueText(*e->Style(), props[i])) + ";";
         }
         context.Out << line << '\n';
+        paths.Open(n);
         return true;
-    }, [](THtNode*) {});
+    }, [&](THtNode* n) { paths.Leave(n); });
     return 0;
 }
 
