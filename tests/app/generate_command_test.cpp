@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include "tool_run.h"
 #include "app/demo_samples.h"
@@ -99,7 +102,23 @@ TEST(GenerateCommandTest, WritesThePageToAFile)
 
     run = RunTool({"generate", "-o", (folder.Path / "missing" / "page.html").string()});
     EXPECT_EQ(run.Code, 1);
-    EXPECT_NE(run.Err.find("cannot write"), std::string::npos);
+    EXPECT_NE(run.Err.find("Cannot write"), std::string::npos);
+
+    // A full disk (here a file size limit) keeps the good page whole.
+    std::string good = TempFolder::Read(output);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    run = RunTool({"generate", "-o", output});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find("Cannot write"), std::string::npos) << run.Err;
+    EXPECT_EQ(TempFolder::Read(output), good);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path), {}), 1) << "no temporary left";
 }
 
 TEST(GenerateCommandTest, TakesTemplateDataAndNameFromFiles)
