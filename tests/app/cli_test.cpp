@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "tool_run.h"
 #include "app/command.h"
+#include "app/command_input.h"
 
 using namespace qb;
 using namespace qb::app;
@@ -24,6 +26,11 @@ const TCommand kFakeCommands[] = {
      }},
     {"misuse", "FILE", "complains about its arguments", [](const TCommandContext&) -> int {
          throw EUsageError("missing FILE");
+     }},
+    {"hungry", "[FILE]", "runs out of memory after reading its input", [](const TCommandContext& c) -> int {
+         if (!c.Args.empty())
+             ReadCommandInput(c, c.Args[0]);
+         throw std::bad_alloc();
      }},
 };
 
@@ -65,6 +72,12 @@ TEST(CommandLineTest, ExitCodesOfSubcommands)
     TToolRun misuse = RunToolWith(kFakeCommands, {"misuse"});
     EXPECT_EQ(misuse.Code, 2);
     EXPECT_EQ(misuse.Err, "quillboard misuse: missing FILE\nusage: quillboard misuse FILE\n");
+
+    // Out of memory says what the command was doing, not only "std::bad_alloc".
+    TToolRun hungry = RunToolWith(kFakeCommands, {"hungry", "-"}, "<p>");
+    EXPECT_EQ(hungry.Code, 1);
+    EXPECT_EQ(hungry.Err, "quillboard hungry: out of memory while parsing standard input\n");
+    EXPECT_EQ(RunToolWith(kFakeCommands, {"hungry"}).Err, "quillboard hungry: out of memory while running\n");
 }
 
 TEST(CommandLineTest, SamplePrintsTheBuiltInTexts)
