@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
+#include "file_size_limit.h"
 #include "tool_run.h"
 #include "app/demo_samples.h"
 #include "app/generate_pipeline.h"
@@ -106,15 +104,11 @@ TEST(GenerateCommandTest, WritesThePageToAFile)
 
     // A full disk (here a file size limit) keeps the good page whole.
     std::string good = TempFolder::Read(output);
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    run = RunTool({"generate", "-o", output});
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        test::TFileSizeLimit full(1000);
+        ASSERT_TRUE(full.Active());
+        run = RunTool({"generate", "-o", output});
+    }
     EXPECT_EQ(run.Code, 1);
     EXPECT_NE(run.Err.find("Cannot write"), std::string::npos) << run.Err;
     EXPECT_EQ(TempFolder::Read(output), good);

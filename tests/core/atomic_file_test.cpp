@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "core/atomic_file.h"
 #include "core/exception.h"
+#include "file_size_limit.h"
 
 using namespace qb;
 
@@ -64,23 +63,18 @@ TEST_F(AtomicFile, ReplacesOnlyWhenComplete)
 
 TEST_F(AtomicFile, FullDiskKeepsTheOldFile)
 {
-    // A file size limit fails the write as a full disk would.
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string big(100000, 'x');
     bool failed = false;
-    try {
-        WriteFileAtomically(FTarget, big);
-    } catch (const EHtException& e) {
-        failed = true;
-        EXPECT_NE(std::string(e.what()).find("Cannot write \"" + FTarget + "\""), std::string::npos) << e.what();
+    {
+        test::TFileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        try {
+            WriteFileAtomically(FTarget, big);
+        } catch (const EHtException& e) {
+            failed = true;
+            EXPECT_NE(std::string(e.what()).find("Cannot write \"" + FTarget + "\""), std::string::npos) << e.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed);
     EXPECT_EQ(Content(), "the good page");
     EXPECT_EQ(FilesInFolder(), 1u);
