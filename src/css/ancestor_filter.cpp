@@ -55,10 +55,8 @@ void TAncestorFilter::Push(const TStyledHTMLNode* E)
     }
 }
 
-void TAncestorFilter::PopIf(const TStyledHTMLNode* E)
+void TAncestorFilter::Pop()
 {
-    if (FFrames.empty() || FFrames.back().Node != E)
-        return;
     size_t first = FFrames.back().FirstHash;
     FFrames.pop_back();
     for (size_t i = first; i < FHashes.size(); ++i) {

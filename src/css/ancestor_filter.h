@@ -18,8 +18,18 @@ class TAncestorFilter {
 public:
     // E becomes an ancestor of what is styled next.
     void Push(const TStyledHTMLNode* E);
+    // Pushes E unless it is the last element pushed already.
+    void PushOnce(const TStyledHTMLNode* E)
+    {
+        if (FFrames.empty() || FFrames.back().Node != E)
+            Push(E);
+    }
     // Undoes the last Push when it was for E; other nodes leave it alone.
-    void PopIf(const TStyledHTMLNode* E);
+    void PopIf(const TStyledHTMLNode* E)
+    {
+        if (!FFrames.empty() && FFrames.back().Node == E)
+            Pop();
+    }
     // False when chain S certainly needs an ancestor name that is absent.
     bool MayMatch(const TCSSSelector* S) const;
     bool Empty() const { return FFrames.empty(); }
@@ -29,6 +39,7 @@ private:
     static constexpr uint32_t kMask = (1u << kBits) - 1;
 
     void Add(uint32_t Hash);
+    void Pop();
     bool MayContain(uint32_t Hash) const
     {
         return FCounts[Hash & kMask] != 0 && FCounts[(Hash >> kBits) & kMask] != 0;

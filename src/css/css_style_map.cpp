@@ -51,6 +51,8 @@ TCSSSelectors* TCSSStyleMap::ObtainPseudo(TCSSPseudoClass PC)
 bool TCSSStyleMaps::File(TCSSSelector* S)
 {
     CollectAncestorHashes(S);
+    if (S->AncestorHashes[0] != 0)
+        ++AncestorChains;
     auto obtain = [](std::unique_ptr<TCSSStyleMap>& map, bool pseudo = false) -> TCSSStyleMap& {
         if (!map)
             map = std::make_unique<TCSSStyleMap>(pseudo);

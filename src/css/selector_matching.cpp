@@ -241,6 +241,8 @@ bool MatchSelectorChain(const TStyledHTMLNode* E, const TCSSSelector* S, TCSSPse
     // The subject alone sees the pseudo-elements asked for.
     if (!S->TestCompound(E, NodePseudo(E) | Pseudo))
         return false;
+    if (!S->Parent)
+        return true; // most chains are one compound
     const TCSSSelector* s = S;
     const TStyledHTMLNode* n = E;
     if (!FollowPins(s, n) || !MatchSiblingSearches(s, n))

@@ -462,6 +462,11 @@ TEST(Cascade, TheAncestorFilterChangesNoResult)
         .B p { color: purple } ul li > p { margin-top: 3px } #top > .b > p ~ p { color: teal }
         .x.y p { color: maroon } .a p:first-child { margin-top: 4px } p .a { color: lime }
         </style>)";
+    // Enough rules with ancestors for the cascade to keep the filter.
+    sheet += "<style>";
+    for (int i = 0; i < TCSSCascade::kMinFilteredChains; ++i)
+        sheet += ".pad" + std::to_string(i) + " p { color: red }";
+    sheet += "</style>";
     std::string html = R"(<div id=top class=a><p id=s0 class=s>s</p><div id=b1 class="b x y"><p id=p1>1</p>
         <p id=p2><span id=sp1>x</span><em id=em1>e</em></p></div></div>
         <ul><li id=li><p id=p3>3</p></li></ul><div class=b><p id=p4>4</p></div>)";
