@@ -18,27 +18,43 @@ std::string Page(const char* name)
     return ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/html/" + name);
 }
 
-int64_t StyledElements(qb::TCSSCascade& cascade, qb::THtmlPage& page)
+// A large real sheet over a page that was not written for it: most of its
+// rules find no element, which is what an ancestor filter is for.
+const char* const kBootstrap = "/usr/share/javascript/bootstrap4/css/bootstrap.css";
+
+int64_t StyledElements(qb::TCSSCascade& cascade, qb::THtmlPage& page, const qb::UString* extraSheet = nullptr)
 {
     auto* root = static_cast<qb::TStyledHTMLNode*>(page.Root.get());
     cascade.CollectStyleSheets(root);
+    if (extraSheet)
+        cascade.ParseStyles(*extraSheet);
     cascade.CalcStyles(root);
     return 0;
 }
 
-void BM_Cascade(benchmark::State& state, const char* name)
+void BM_Cascade(benchmark::State& state, const char* name, const char* sheet = nullptr, bool filter = true)
 {
     std::string bytes = Page(name);
     if (bytes.empty()) {
         state.SkipWithError("page missing");
         return;
     }
+    qb::UString extra;
+    if (sheet) {
+        std::string css = ReadBenchFile(sheet);
+        if (css.empty()) {
+            state.SkipWithError("bootstrap.css is missing (libjs-bootstrap4)");
+            return;
+        }
+        extra = qb::FromUTF8(css);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         qb::THtmlPage page = qb::ParseHtmlBytes(bytes, qb::TStyledHTMLNode::Class());
         state.ResumeTiming();
         qb::TCSSCascade cascade;
-        StyledElements(cascade, page);
+        cascade.UseAncestorFilter = filter;
+        StyledElements(cascade, page, sheet ? &extra : nullptr);
         benchmark::DoNotOptimize(page.Root.get());
         state.PauseTiming();
         page.Root.reset();
@@ -67,6 +83,10 @@ BENCHMARK_CAPTURE(BM_Cascade, news_big, "news_big.html")->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_ParseAndCascade, news_big, "news_big.html")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Cascade, wikipedia, "wikipedia.html")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ParseAndCascade, wikipedia, "wikipedia.html")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, news_big_bootstrap, "news_big.html", kBootstrap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, news_big_bootstrap_no_filter, "news_big.html", kBootstrap, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cascade, news_big_no_filter, "news_big.html", nullptr, false)->Unit(benchmark::kMillisecond);
 
 #ifdef QB_HAVE_LITEHTML
 

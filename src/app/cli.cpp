@@ -4,6 +4,7 @@
 #include <exception>
 #include <iomanip>
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "app/command.h"
@@ -78,6 +79,11 @@ int RunCommandLine(std::span<const TCommand> commands, std::span<const std::stri
         err << "quillboard " << command->Name << ": " << e.what() << '\n'
             << "usage: quillboard " << command->Name << ' ' << command->Usage << '\n';
         return 2;
+    } catch (const std::bad_alloc&) {
+        out.flush();
+        err << "quillboard " << command->Name << ": out of memory while "
+            << (context.Activity.empty() ? "running" : context.Activity) << '\n';
+        return 1;
     } catch (const std::exception& e) {
         out.flush();
         err << e.what() << '\n';

@@ -3,6 +3,7 @@
 // The subcommands of the quillboard tool. Each lives in commands/ and is
 // listed once in command_list.cpp.
 
+#include <cstddef>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -17,7 +18,14 @@ struct TCommandContext {
     std::istream& In;
     std::ostream& Out;
     std::ostream& Err;
+    // What the command is doing ("parsing page.html"), for the message when
+    // the memory runs out; empty: running the command.
+    mutable std::string Activity;
 };
+
+// The longest text a command builds in memory before printing it; indented
+// forms of deep trees grow with the square of the depth.
+constexpr size_t kMaxTextOutput = size_t(256) << 20;
 
 struct TCommand {
     std::string_view Name;

@@ -33,6 +33,8 @@ TInputArguments ParseInputArguments(std::span<const std::string> args, std::init
 
 std::string ReadCommandInput(const TCommandContext& context, const std::string& source)
 {
+    std::string name = source.empty() || source == "-" ? std::string("standard input") : source;
+    context.Activity = "reading " + name;
     std::ostringstream buffer;
     if (source.empty() || source == "-") {
         buffer << context.In.rdbuf();
@@ -42,6 +44,8 @@ std::string ReadCommandInput(const TCommandContext& context, const std::string& 
             throw EHtException("cannot open '" + source + "'");
         buffer << file.rdbuf();
     }
+    // What commands do next with their input.
+    context.Activity = "parsing " + name;
     return buffer.str();
 }
 

@@ -5,11 +5,12 @@
 
 #include <png.h>
 
+#include "core/atomic_file.h"
 #include "core/exception.h"
 
 namespace qb::app {
 
-void WritePng(const std::string& AFileName, const THtArgbPixels& APixels)
+std::string EncodePng(const THtArgbPixels& APixels)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -26,11 +27,22 @@ void WritePng(const std::string& AFileName, const THtArgbPixels& APixels)
         bytes[i * 4 + 3] = uint8_t(p >> 24);
     }
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, AFileName.c_str(), 0, bytes.data(), 0, nullptr)) {
-        std::string reason = image.message;
-        png_image_free(&image);
-        throw EHtException("Cannot write \"" + AFileName + "\": " + reason);
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(image, size, 0, bytes.data(), 0, nullptr)) {
+        std::string png(size, '\0');
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, bytes.data(), 0, nullptr)) {
+            png.resize(size);
+            return png;
+        }
     }
+    std::string reason = image.message;
+    png_image_free(&image);
+    throw EHtException("Cannot encode the PNG picture: " + reason);
+}
+
+void WritePng(const std::string& AFileName, const THtArgbPixels& APixels)
+{
+    WriteFileAtomically(AFileName, EncodePng(APixels));
 }
 
 } // namespace qb::app

@@ -8,7 +8,9 @@
 
 namespace qb::app {
 
-// Raises EHtException when the file cannot be written.
+// The PNG file's bytes.
+std::string EncodePng(const THtArgbPixels& APixels);
+// Writes the file atomically; raises EHtException when it cannot be written.
 void WritePng(const std::string& AFileName, const THtArgbPixels& APixels);
 
 } // namespace qb::app

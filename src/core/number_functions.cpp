@@ -1,13 +1,15 @@
 #include "core/number_functions.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "core/char_classes.h"
 #include "core/decimal.h"
 
 namespace qb {
 
-double StrToFloatStrict(UStringView s)
+double StrToFloatStrict(UStringView s, TExponent Exponent)
 {
     size_t i = 0;
     while (i < s.size() && s[i] <= u' ')
@@ -15,40 +17,58 @@ double StrToFloatStrict(UStringView s)
     // The first character must be a sign, a separator or a digit.
     if (i == s.size() || s[i] < u'+' || s[i] > u'9' || s[i] == u'/')
         return 0;
-    bool negative = false;
+    // The number in the form the standard reader takes.
+    std::string text;
     if (s[i] == u'+' || s[i] == u'-') {
-        negative = s[i] == u'-';
+        if (s[i] == u'-')
+            text += '-';
         ++i;
     }
-    const size_t digitsStart = i;
-    uint64_t whole = 0;
+    bool anyDigit = false;
     for (; i < s.size() && IsDigitChar(s[i]); ++i) {
-        whole = whole * 10 + uint64_t(s[i] - u'0');
-        // Past the range the reader works in, the text is not read at all
-        // rather than read as a wrapped, wrong number.
-        if (whole > UINT32_MAX)
-            return 0;
+        text += char(s[i]);
+        anyDigit = true;
     }
-    bool anyDigit = i > digitsStart;
-    uint32_t fraction = 0;
-    double scale = 1;
     if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
+        text += '.';
         int taken = 0;
         for (++i; i < s.size() && IsDigitChar(s[i]); ++i) {
             anyDigit = true;
-            if (taken == 8)
-                continue;
-            fraction = fraction * 10 + uint32_t(s[i] - u'0');
-            scale *= 10;
-            ++taken;
+            if (taken < 8) {
+                text += char(s[i]);
+                ++taken;
+            }
         }
+    }
+    if (anyDigit && Exponent == TExponent::Allowed && i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        text += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            text += char(s[i++]);
+        size_t exponentStart = i;
+        for (; i < s.size() && IsDigitChar(s[i]); ++i)
+            text += char(s[i]);
+        if (i == exponentStart)
+            return 0;
     }
     // A lone sign or separator is no number.
     if (i != s.size() || !anyDigit)
         return 0;
-    double value = double(whole) + double(fraction) / scale;
+    if (text.back() == '.')
+        text.pop_back();
+    if (text == "-")
+        return 0;
+    double value = 0;
+    const char* first = text.data();
+    auto [end, error] = std::from_chars(first, first + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small rounds to 0; too large has no value.
+        return 0;
+    }
+    if (error != std::errc() || end != first + text.size())
+        return 0;
     // Zero comes back without a sign, whatever the text says.
-    return negative && value != 0 ? -value : value;
+    return value == 0 ? 0 : value;
 }
 
 uint32_t ParseHexNumber(UStringView s)

@@ -10,12 +10,15 @@
 
 namespace qb {
 
+enum class TExponent : uint8_t { Refused, Allowed };
+
 // Reads blanks, an optional sign, decimal digits and an optional fraction
-// after "." or "," (its first eight digits count), and nothing else: "12,5"
-// and "12.5" give 12.5, ".5" gives 0.5. Anything else gives 0, including an
-// integer part past the unsigned 32-bit range, text after the number
-// ("12 ", "1e3") and an empty text.
-double StrToFloatStrict(UStringView s);
+// after "." or "," (its first eight digits count), with Allowed an exponent
+// ("12.5e2"), and nothing else: "12,5" and "12.5" give 12.5, ".5" gives 0.5;
+// integer parts of any length are read in the range of a double. Anything
+// else gives 0: text after the number ("12 ", "1e3" when the exponent is
+// refused), an empty text, and a value too large for a double.
+double StrToFloatStrict(UStringView s, TExponent Exponent = TExponent::Refused);
 
 // The value of a hexadecimal number, with an optional "0x" in front and an
 // optional "h" or "H" behind, digits in either case. 0 for an empty text,

@@ -146,6 +146,16 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
     bool recalc = false, repaint = false;
     if (!Root->HasFlag(efStyleCalculated))
         Root->EnsureStyle()->SetIntFontSize(DefaultFontSize);
+    // The filter holds the ancestors of the element being styled, those
+    // above Root included.
+    FFiltering = UseAncestorFilter && Styles.Main.AncestorChains >= kMinFilteredChains;
+    FAncestors = TAncestorFilter();
+    std::vector<const TStyledHTMLNode*> above;
+    for (const TStyledHTMLNode* p = Root->StyledParent(); p; p = p->StyledParent())
+        if (p->IsElement())
+            above.push_back(p);
+    for (size_t i = above.size(); i-- > 0 && FFiltering;)
+        FAncestors.Push(above[i]);
     WalkTree(
         Root,
         [&](THtNode* n) {
@@ -168,14 +178,20 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
                 return true;
             }
             auto* parent = e->StyledParent();
+            // The parent becomes an ancestor in the filter when its first
+            // element child comes: elements without any are no one's ancestor.
+            if (FFiltering && parent && parent->IsElement())
+                FAncestors.PushOnce(parent);
             bool current = e->HasFlag(efStyleCalculated) && (!parent || parent->HasFlag(efStyleCalculated));
             if (!current)
                 CalcElement(e, recalc, repaint);
             e->UpdateChildPositions();
             return true;
         },
-        [](THtNode* n) {
+        [this](THtNode* n) {
             auto* e = static_cast<TStyledHTMLNode*>(n);
+            if (FFiltering)
+                FAncestors.PopIf(e);
             if (e->IsElement())
                 e->SetFlagBit(efStyleCalculated, true);
         });
@@ -211,10 +227,11 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
 
     FWL.Clear();
     const TCSSStyleSheet& defaults = DefaultStyleSheet();
-    defaults.GetElementSelectors(E, FWL, defaults.Main);
-    Styles.GetElementSelectors(E, FWL, Styles.Main);
+    const TAncestorFilter* filter = FFiltering ? &FAncestors : nullptr;
+    defaults.GetElementSelectors(E, FWL, defaults.Main, 0, filter);
+    Styles.GetElementSelectors(E, FWL, Styles.Main, 0, filter);
     if (const TCSSStyleSheet* own = E->SelfStyleSheet())
-        own->GetElementSelectors(E, FWL, own->Main);
+        own->GetElementSelectors(E, FWL, own->Main, 0, filter);
     style->ApplyWeightList(FWL);
     if (Animations)
         ApplyKeyFrames(E, *style);

@@ -49,6 +49,12 @@ public:
     int32_t DeviceWidth = 0;
     // Own sheets of equal text are parsed once and shared.
     bool CacheOwnStyles = true;
+    // Rules whose ancestors name a tag, id or class absent above an element
+    // are dropped without a walk up the tree (off only to measure it). The
+    // filter is kept only for a page's sheet with enough such rules: below
+    // that, keeping it costs more than it saves.
+    bool UseAncestorFilter = true;
+    static constexpr int32_t kMinFilteredChains = 32;
     float DefaultFontSize = 16;
     UString BaseURL;
     // Supplies the text of a linked or imported sheet; false when it cannot.
@@ -64,6 +70,8 @@ private:
     void LoadSheet(UStringView URL, int32_t Depth);
 
     TCSSWeightList FWL;
+    TAncestorFilter FAncestors; // while CalcStyles walks the tree
+    bool FFiltering = false;
     TCSSWeightList FKeyFrameWL;
     std::unordered_map<std::u16string, TCSSStyleSheet*> FOwnCache;
     std::function<TCSSStyleSheet*(const UString&)> FCacheFunction;

@@ -4,6 +4,7 @@
 // the compound on its left by a combinator. A chain is referred to by its
 // rightmost compound, the subject; Parent leads leftwards.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,6 +88,8 @@ public:
     int32_t CreationIndex = 0;
     int32_t StartPos = 0, EndPos = 0;
     TSelectorTest Test = TSelectorTest::General;
+    // Filter hashes of names the subject's ancestors must carry (0 ends the list).
+    std::array<uint32_t, 4> AncestorHashes{};
 
 private:
     bool TestGeneral(const TStyledHTMLNode* N, TCSSPseudo P) const;

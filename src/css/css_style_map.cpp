@@ -1,6 +1,7 @@
 #include "css/css_style_map.h"
 
 #include "core/string_hash.h"
+#include "css/ancestor_filter.h"
 #include "markup/name_table.h"
 
 namespace qb {
@@ -49,6 +50,9 @@ TCSSSelectors* TCSSStyleMap::ObtainPseudo(TCSSPseudoClass PC)
 
 bool TCSSStyleMaps::File(TCSSSelector* S)
 {
+    CollectAncestorHashes(S);
+    if (S->AncestorHashes[0] != 0)
+        ++AncestorChains;
     auto obtain = [](std::unique_ptr<TCSSStyleMap>& map, bool pseudo = false) -> TCSSStyleMap& {
         if (!map)
             map = std::make_unique<TCSSStyleMap>(pseudo);

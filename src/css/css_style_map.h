@@ -52,6 +52,9 @@ struct TCSSStyleMaps {
     std::unique_ptr<TCSSStyleMap> Ids, Tags, Classes, Conditions, Pseudo;
     // The Tags list of "*", kept at hand.
     TCSSSelectors* Universal = nullptr;
+    // How many filed chains name something their subject's ancestors must
+    // have (what an ancestor filter can drop).
+    int32_t AncestorChains = 0;
 
     bool Empty() const { return !Ids && !Tags && !Classes && !Conditions && !Pseudo; }
     void Clear() { *this = TCSSStyleMaps(); }

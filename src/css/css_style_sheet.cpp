@@ -187,13 +187,15 @@ bool TCSSStyleSheet::TestElement(const TStyledHTMLNode* E, const TCSSSelector* S
 }
 
 void TCSSStyleSheet::CollectList(const TStyledHTMLNode* E, TCSSWeightList& WL, const TCSSSelectors* List,
-    TCSSPseudo APseudo) const
+    TCSSPseudo APseudo, const TAncestorFilter* Filter) const
 {
     if (!List)
         return;
     size_t classCount = E->ClassHashes().size();
     for (int32_t i = 0, n = List->Count(); i < n; ++i) {
         const TCSSSelector* S = List->Selector(i);
+        if (Filter && !Filter->MayMatch(S))
+            continue;
         const TCSSSection* section = S->Section;
         if ((section->MediaSet && section->MediaSet->Disabled) || classCount < S->Classes.size())
             continue;
@@ -205,23 +207,23 @@ void TCSSStyleSheet::CollectList(const TStyledHTMLNode* E, TCSSWeightList& WL, c
 }
 
 void TCSSStyleSheet::GetElementSelectors(const TStyledHTMLNode* E, TCSSWeightList& WL, const TCSSStyleMaps& Map,
-    TCSSPseudo APseudo) const
+    TCSSPseudo APseudo, const TAncestorFilter* Filter) const
 {
     if (E->Attributes() && E->Attributes()->Count() > 0) {
         if (Map.Ids) {
             const UString& id = E->GetAttribute(u"id");
             if (!id.empty())
-                CollectList(E, WL, Map.Ids->Find(id), APseudo);
+                CollectList(E, WL, Map.Ids->Find(id), APseudo, Filter);
         }
         if (Map.Classes)
             for (const TCSSClassRec& c : E->ClassHashes())
-                CollectList(E, WL, Map.Classes->FindHashed(c.hash, c.s), APseudo);
+                CollectList(E, WL, Map.Classes->FindHashed(c.hash, c.s), APseudo, Filter);
         if (Map.Conditions)
-            Map.Conditions->ForEach([&](const TCSSSelectors& list) { CollectList(E, WL, &list, APseudo); });
+            Map.Conditions->ForEach([&](const TCSSSelectors& list) { CollectList(E, WL, &list, APseudo, Filter); });
     }
     if (Map.Tags) {
-        CollectList(E, WL, Map.Tags->Find(E->Tag().View()), APseudo);
-        CollectList(E, WL, Map.Universal, APseudo);
+        CollectList(E, WL, Map.Tags->Find(E->Tag().View()), APseudo, Filter);
+        CollectList(E, WL, Map.Universal, APseudo, Filter);
     }
     if (Map.Pseudo) {
         const TBaseElementStyle* style = E->Style();
@@ -229,7 +231,7 @@ void TCSSStyleSheet::GetElementSelectors(const TStyledHTMLNode* E, TCSSWeightLis
         if (Map.Pseudo->PseudoSet & wanted)
             for (const auto& entry : Map.Pseudo->PseudoMap)
                 if (HasPseudo(wanted, entry.Pseudo))
-                    CollectList(E, WL, entry.Selectors.get(), APseudo);
+                    CollectList(E, WL, entry.Selectors.get(), APseudo, Filter);
     }
 }
 

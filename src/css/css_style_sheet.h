@@ -12,6 +12,7 @@
 #include "css/css_media.h"
 #include "css/css_parser.h"
 #include "css/css_section.h"
+#include "css/ancestor_filter.h"
 #include "css/css_style_map.h"
 #include "css/css_weight_list.h"
 
@@ -40,9 +41,10 @@ public:
 
     // Whether chain S matches element E for the pseudo-elements Pseudo.
     static bool TestElement(const TStyledHTMLNode* E, const TCSSSelector* S, TCSSPseudo Pseudo);
-    // Adds to WL the declarations of the rules in Map that match E.
+    // Adds to WL the declarations of the rules in Map that match E. Filter,
+    // when given, holds E's ancestors and drops chains that need others.
     void GetElementSelectors(const TStyledHTMLNode* E, TCSSWeightList& WL, const TCSSStyleMaps& Map,
-        TCSSPseudo APseudo = 0) const;
+        TCSSPseudo APseudo = 0, const TAncestorFilter* Filter = nullptr) const;
     // Adds the declarations of every rule of Main.
     void GetAllSelectors(TCSSWeightList& WL) const;
     // Adds pcBefore / pcAfter to APseudo when a ::before / ::after rule could apply to E.
@@ -86,7 +88,8 @@ public:
 private:
     // Files chain S of section; false when it was merged into another rule instead.
     bool AddChain(TCSSSelector* S);
-    void CollectList(const TStyledHTMLNode* E, TCSSWeightList& WL, const TCSSSelectors* List, TCSSPseudo APseudo) const;
+    void CollectList(const TStyledHTMLNode* E, TCSSWeightList& WL, const TCSSSelectors* List, TCSSPseudo APseudo,
+        const TAncestorFilter* Filter) const;
 
     // Sections from other sheets that must outlive this one's use (Assign).
     std::vector<const TCSSStyleSheet*> FAssigned;

@@ -1,8 +1,5 @@
 #include "css/selector_matching.h"
 
-#include <unordered_set>
-#include <vector>
-
 namespace qb {
 
 namespace {
@@ -160,42 +157,79 @@ bool TCSSSelector::TestGeneral(const TStyledHTMLNode* N, TCSSPseudo P) const
 
 namespace {
 
-// One step of the search: compound S matched at node N; Cursor is the last
-// candidate tried for the compound on S's left.
-struct TFrame {
-    const TCSSSelector* S;
-    const TStyledHTMLNode* N;
-    const TStyledHTMLNode* Cursor;
-    bool Started;
-};
+// A chain is matched from its subject leftwards. Blanks and "~" search (among
+// the ancestors, among the previous siblings); ">" and "+" pin one node. A
+// search takes the nearest candidate from which the pinned compounds on its
+// left match, and never comes back to try a farther one: the nearer the
+// candidate, the more candidates the searches further left have (a nearer
+// ancestor has every ancestor of a farther one above it, a nearer previous
+// sibling every farther one before it), so a farther candidate cannot succeed
+// where the nearest failed. The cost per element is linear in its depth and
+// siblings, times the length of the pinned runs, plus the chain's length.
 
-struct TPairHash {
-    size_t operator()(const std::pair<const void*, const void*>& p) const
-    {
-        return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-    }
-};
-
-const TStyledHTMLNode* NextCandidate(TFrame& f)
+const TStyledHTMLNode* PinnedCandidate(const TCSSSelector* S, const TStyledHTMLNode* N)
 {
-    const TStyledHTMLNode* next = nullptr;
-    switch (f.S->Position) {
-    case spChild:
-        next = f.Started ? nullptr : ParentElement(f.N);
-        break;
-    case spSibling:
-        next = f.Started ? nullptr : f.N->PreviousElementSibling();
-        break;
-    case spDescendant:
-        next = ParentElement(f.Started ? f.Cursor : f.N);
-        break;
-    case spAllSiblings:
-        next = (f.Started ? f.Cursor : f.N)->PreviousElementSibling();
-        break;
+    return S->Position == spChild ? ParentElement(N) : N->PreviousElementSibling();
+}
+
+bool IsPinned(const TCSSSelector* S)
+{
+    return S->Parent && (S->Position == spChild || S->Position == spSibling);
+}
+
+// S matched at N: follows the compounds joined to it by ">" and "+" on its
+// left. On success S and N move to the run's leftmost compound and its node.
+bool FollowPins(const TCSSSelector*& S, const TStyledHTMLNode*& N)
+{
+    while (IsPinned(S)) {
+        N = PinnedCandidate(S, N);
+        S = S->Parent;
+        if (!N || !S->TestCompound(N, NodePseudo(N)))
+            return false;
     }
-    f.Started = true;
-    f.Cursor = next;
-    return next;
+    return true;
+}
+
+// The nearest candidate from First on (Step gives the next one) at which
+// Match succeeds for the compounds from S->Parent on; S and N move to where
+// Match left them.
+template<typename TStep, typename TMatch>
+bool SearchNearest(const TCSSSelector*& S, const TStyledHTMLNode*& N, const TStyledHTMLNode* First, TStep Step,
+    TMatch Match)
+{
+    for (const TStyledHTMLNode* c = First; c; c = Step(c)) {
+        const TCSSSelector* left = S->Parent;
+        const TStyledHTMLNode* node = c;
+        if (Match(left, node)) {
+            S = left;
+            N = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Compound S and its pinned run, with S at N.
+bool MatchPinnedRun(const TCSSSelector*& S, const TStyledHTMLNode*& N)
+{
+    return S->TestCompound(N, NodePseudo(N)) && FollowPins(S, N);
+}
+
+// Continues with the "~" searches on the left of S (matched at N), up to the
+// next blank or the end of the chain.
+bool MatchSiblingSearches(const TCSSSelector*& S, const TStyledHTMLNode*& N)
+{
+    auto previous = [](const TStyledHTMLNode* c) { return c->PreviousElementSibling(); };
+    while (S->Parent && S->Position == spAllSiblings)
+        if (!SearchNearest(S, N, N->PreviousElementSibling(), previous, MatchPinnedRun))
+            return false;
+    return true;
+}
+
+// The part of the chain between two blanks, with its rightmost compound S at N.
+bool MatchBlock(const TCSSSelector*& S, const TStyledHTMLNode*& N)
+{
+    return MatchPinnedRun(S, N) && MatchSiblingSearches(S, N);
 }
 
 } // namespace
@@ -204,43 +238,20 @@ bool MatchSelectorChain(const TStyledHTMLNode* E, const TCSSSelector* S, TCSSPse
 {
     if ((Pseudo & S->Pseudo) != Pseudo)
         return false;
+    // The subject alone sees the pseudo-elements asked for.
     if (!S->TestCompound(E, NodePseudo(E) | Pseudo))
         return false;
     if (!S->Parent)
-        return true;
-    // A depth-first search over the candidates of each compound, leftwards.
-    // Pairs (compound, node) from which the rest of the chain failed are
-    // remembered, so each is explored once and the search stays polynomial.
-    thread_local std::vector<TFrame> frames;
-    thread_local std::unordered_set<std::pair<const void*, const void*>, TPairHash> failed;
-    frames.clear();
-    bool useMemo = false;
-    frames.push_back({S, E, nullptr, false});
-    bool result = false;
-    while (!frames.empty()) {
-        TFrame& f = frames.back();
-        if (!f.S->Parent) {
-            result = true;
-            break;
-        }
-        const TStyledHTMLNode* candidate = NextCandidate(f);
-        if (!candidate) {
-            if (useMemo)
-                failed.insert({f.S, f.N});
-            frames.pop_back();
-            useMemo = true; // from here on the search backtracks
-            continue;
-        }
-        const TCSSSelector* left = f.S->Parent;
-        if (!left->TestCompound(candidate, NodePseudo(candidate)))
-            continue;
-        if (useMemo && failed.count({left, candidate}))
-            continue;
-        frames.push_back({left, candidate, nullptr, false});
-    }
-    if (useMemo)
-        failed.clear();
-    return result;
+        return true; // most chains are one compound
+    const TCSSSelector* s = S;
+    const TStyledHTMLNode* n = E;
+    if (!FollowPins(s, n) || !MatchSiblingSearches(s, n))
+        return false;
+    // Each blank: the nearest ancestor where the next block matches.
+    while (s->Parent)
+        if (!SearchNearest(s, n, ParentElement(n), ParentElement, MatchBlock))
+            return false;
+    return true;
 }
 
 } // namespace qb

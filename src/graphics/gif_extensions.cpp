@@ -126,7 +126,7 @@ TGIFExtension::TGIFExtension(THtGIFFrame* AFrame)
     : THtGIFPart(AFrame->Image())
     , FFrame(AFrame)
 {
-    FFrame->Extensions().Add(this);
+    FFrame->Extensions().AddNew(this);
 }
 
 TGIFExtension::~TGIFExtension()

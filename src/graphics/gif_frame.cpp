@@ -33,7 +33,7 @@ THtGIFFrame::THtGIFFrame(THtGifImage* AImage)
     : THtGIFPart(AImage)
     , FExtensions(AImage, this)
 {
-    FImage->Frames().Add(this);
+    FImage->Frames().AddNew(this);
 }
 
 THtGIFFrame::~THtGIFFrame()
@@ -116,8 +116,12 @@ void THtGIFFrame::LoadFromStream(TGifStream& Stream)
 void THtGIFFrame::ReadImageData(TGifStream& Stream)
 {
     uint8_t minCodeSize;
-    if (!Stream.ReadByte(minCodeSize) || minCodeSize > 12)
-        return; // no pixels; the data sub-blocks stay unread
+    if (!Stream.ReadByte(minCodeSize))
+        return; // no pixels
+    // Codes of 13 bits and more do not exist in GIF: the decoder refuses 12
+    // (its first codes would need 13), and larger sizes alike.
+    if (minCodeSize > 12)
+        throw EAssertionFailed("LZW ClearCode too large");
 
     FImage->CheckFrameSize(Width(), Height());
     AllocateData();
@@ -178,7 +182,7 @@ void THtGIFFrame::SetBounds(int32_t ALeft, int32_t ATop, int32_t AHeight, int32_
         AllocateData();
         ClearData();
     }
-    FImage->CoverFrames();
+    FImage->CoverFrame(*this);
 }
 
 std::vector<TGIFColor> THtGIFFrame::Palette()

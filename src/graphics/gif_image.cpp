@@ -232,17 +232,14 @@ void THtGifImage::CheckFrameSize(int32_t AWidth, int32_t AHeight) const
         throw EHtGIFException("Image exceeds the size limit");
 }
 
-void THtGifImage::CoverFrames()
+void THtGifImage::CoverFrame(const THtGIFFrame& Frame)
 {
-    int32_t width = Width();
-    int32_t height = Height();
-    for (int32_t i = 0; i < FFrames.Count(); ++i) {
-        const THtGIFFrame* frame = FFrames[i];
-        if (frame->Empty())
-            continue;
-        width = std::max(width, frame->Left() + frame->Width());
-        height = std::max(height, frame->Top() + frame->Height());
-    }
+    // The screen only grows, and it grew over every frame placed before:
+    // looking at this one is enough (and keeps loading many frames linear).
+    if (Frame.Empty())
+        return;
+    int32_t width = std::max(Width(), Frame.Left() + Frame.Width());
+    int32_t height = std::max(Height(), Frame.Top() + Frame.Height());
     if (width == Width() && height == Height())
         return;
     CheckScreenSize(width, height);

@@ -118,8 +118,8 @@ public:
     void CheckScreenSize(int64_t AWidth, int64_t AHeight) const;
     void CheckFrameSize(int32_t AWidth, int32_t AHeight) const;
     void PixelsAllocated(int64_t ADelta) { FAllocatedPixels += ADelta; }
-    // Grows the logical screen to cover every frame.
-    void CoverFrames();
+    // Grows the logical screen to cover Frame.
+    void CoverFrame(const THtGIFFrame& Frame);
 
 private:
     void DrawFrame(int32_t AIndex);

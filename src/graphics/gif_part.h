@@ -45,6 +45,9 @@ public:
 
     // An item already present is not added again; its index is returned.
     int32_t Add(THtGIFPart* Item);
+    // Adds a part just made, which cannot be in the list yet (parts add
+    // themselves when they are made: no search, however long the list).
+    void AddNew(THtGIFPart* Item) { FItems.Add(Item); }
     void Insert(int32_t Index, THtGIFPart* Item);
     // Takes the item out and frees it.
     void Delete(int32_t Index);
@@ -52,7 +55,7 @@ public:
     void Clear();
     // Takes an item out without freeing it.
     void Remove(const THtGIFPart* Item);
-    int32_t IndexOf(const THtGIFPart* Item) const { return FItems.IndexOf(Item); }
+    int32_t IndexOf(const THtGIFPart* Item) const;
     int32_t Count() const { return FItems.Count(); }
     THtGIFPart* Items(int32_t Index) const { return static_cast<THtGIFPart*>(FItems[Index]); }
     THtGifImage* Image() const { return FImage; }

@@ -118,12 +118,31 @@ void WriteAttributes(TFastString& FS, const THtNode& node)
         node.Attributes()->FastAsString(FS);
 }
 
+// The text of a script or style element. Our parser keeps "</style >" as
+// text, but a standard parser ends the element there, and whatever follows
+// would become markup: every "</" that starts the element's own name is
+// written as "<\/", which both languages read as the same text.
+void AddRawText(TFastString& FS, UStringView text, UStringView tag)
+{
+    size_t start = 0;
+    for (size_t at = text.find(u"</"); at != UStringView::npos; at = text.find(u"</", at + 2)) {
+        UStringView name = text.substr(at + 2, tag.size());
+        if (name.size() == tag.size() && AsciiSameText(name, tag)) {
+            FS.Add(text.substr(start, at + 1 - start)).AddChar(u'\\');
+            start = at + 1;
+        }
+    }
+    FS.Add(text.substr(start));
+}
+
 void WriteScriptOrStyle(TFastString& FS, const THtNode& node)
 {
     FS.AddChar(u'<').Add(node.Tag().View());
     if (node.Attributes() && node.Attributes()->Count() > 0)
         FS.AddChar(u' ').Add(node.Attributes()->AsString());
-    FS.AddChar(u'>').Add(node.Content()).Add(u"</").Add(node.Tag().View()).AddChar(u'>');
+    FS.AddChar(u'>');
+    AddRawText(FS, node.Content(), node.Tag().View());
+    FS.Add(u"</").Add(node.Tag().View()).AddChar(u'>');
 }
 
 void NewLine(TFastString& FS)
@@ -287,7 +306,7 @@ void THtmlNode::FastFormattedHTML(TFastString& FS, int32_t Level, int32_t Spaces
             FS.AddChar(u'>');
             NewLine(FS);
             UStringView body = UStringView(content).substr(LeadingWhiteSpace(content));
-            FS.Add(body);
+            AddRawText(FS, body, tag.View());
             if (body.empty() || body.back() != u'\n')
                 NewLine(FS);
             indent(level);

@@ -15,5 +15,7 @@ QB_DECLARE_EXCEPTION(ERangeError, EHtException);
 QB_DECLARE_EXCEPTION(EInvalidPointer, EHtException);
 // Editing the tree with a node that is not where the call expects it.
 QB_DECLARE_EXCEPTION(EHtNodeError, EHtException);
+// A node path that would test more nodes than one query may.
+QB_DECLARE_EXCEPTION(ENodePathLimit, EHtException);
 
 } // namespace qb

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ascii_text.h"
+#include "core/exception.h"
 #include "markup/tree_walk.h"
 
 namespace qb {
@@ -46,7 +47,7 @@ std::string DoctypeName(UStringView declaration)
 
 } // namespace
 
-std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations)
+std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations, size_t MaxLength)
 {
     std::string out;
     for (const UString& declaration : Declarations)
@@ -60,6 +61,8 @@ std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations)
                 ++depth;
                 return true;
             }
+            if (out.size() > MaxLength)
+                throw EHtException("The tree would be longer than " + std::to_string(MaxLength) + " bytes");
             switch (node->TagType) {
             case htComment:
                 Line(out, depth, {"<!-- ", Utf8(node->Content()), " -->"});

@@ -21,7 +21,10 @@
 namespace qb {
 
 // The tree in UTF-8, each line ending with a line feed; the declarations
-// of the page (document types) come first.
-std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations = {});
+// of the page (document types) come first. The indentation makes the text
+// grow with the square of the depth: past MaxLength bytes EHtException is
+// raised instead of building gigabytes.
+std::string PrintHtmlTree(THtNode* Root, std::span<const UString> Declarations = {},
+    size_t MaxLength = std::string::npos);
 
 } // namespace qb

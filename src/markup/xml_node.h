@@ -144,8 +144,10 @@ public:
     // Compact XML: the processing instructions, each on a line, then the node.
     UString Code() const;
     UString XML() const { return Code(); }
-    // Indented XML, two blanks per level.
-    UString FormattedCode() const;
+    // Indented XML, two blanks per level. The indentation makes the text grow
+    // with the square of the depth: past MaxLength characters EHtXML is
+    // raised instead of building gigabytes.
+    UString FormattedCode(size_t MaxLength = UString::npos) const;
     // The content and the children, without the node's own tags.
     UString InnerCode() const;
     static constexpr std::string_view kUTF8Declaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";

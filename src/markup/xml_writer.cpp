@@ -1,9 +1,9 @@
 // Writing data nodes as XML: compact, indented, and as UTF-8 files.
 
-#include <fstream>
 #include <vector>
 
 #include "core/ansi_codepage.h"
+#include "core/atomic_file.h"
 #include "markup/html_escape.h"
 #include "markup/xml_node.h"
 
@@ -15,7 +15,59 @@ struct TXMLWriteOptions {
     bool Indented = false;
     // Indented output breaks the line before the top node's start tag too.
     bool BreakBeforeTop = false;
+    size_t MaxLength = UString::npos;
 };
+
+bool IsNameStartChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':'
+        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D
+        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+        || (c >= 0xD800 && c <= 0xDFFF) // the halves of characters past U+FFFF
+        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
+}
+
+bool IsNameChar(char16_t c)
+{
+    return IsNameStartChar(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+// A name as XML allows it. Names come from data (a JSON member can be named
+// anything): a character a name cannot hold is written as "_xHHHH_", and so
+// is the "_" of an "_xHHHH_" already in the name, so that the output stays
+// well-formed and the writing can be undone.
+void AddName(TFastString& FS, UStringView name)
+{
+    auto isHex = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); };
+    auto escaped = [&](size_t i) {
+        char16_t c = name[i];
+        if (c == u'_')
+            return name.size() - i >= 7 && name[i + 1] == u'x' && isHex(name[i + 2]) && isHex(name[i + 3])
+                && isHex(name[i + 4]) && isHex(name[i + 5]) && name[i + 6] == u'_';
+        return i == 0 ? !IsNameStartChar(c) : !IsNameChar(c);
+    };
+    size_t i = 0;
+    while (i < name.size() && !escaped(i))
+        ++i;
+    if (i == name.size()) {
+        FS.Add(name);
+        return;
+    }
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    for (size_t k = 0; k < name.size(); ++k) {
+        char16_t c = name[k];
+        if (k < i || !escaped(k)) {
+            FS.AddChar(c);
+            continue;
+        }
+        FS.Add(u"_x");
+        for (int shift = 12; shift >= 0; shift -= 4)
+            FS.AddChar(kHex[(c >> shift) & 0xF]);
+        FS.AddChar(u'_');
+    }
+}
 
 void BreakLine(TFastString& FS, size_t depth)
 {
@@ -45,10 +97,13 @@ bool WriteOpen(TFastString& FS, const THtNode* node, bool breakLine, size_t dept
     }
     if (breakLine)
         BreakLine(FS, depth);
-    FS.AddChar(u'<').Add(node->Tag().View());
+    FS.AddChar(u'<');
+    AddName(FS, node->Tag().View());
     if (const THtAttributes* attributes = node->Attributes()) {
         for (const THtAttribute& a : attributes->List) {
-            FS.AddChar(u' ').Add(a.Name.View()).Add(u"=\"");
+            FS.AddChar(u' ');
+            AddName(FS, a.Name.View());
+            FS.Add(u"=\"");
             AppendHtmlAttribute(FS, a.Value);
             FS.AddChar(u'"');
         }
@@ -75,7 +130,9 @@ void WriteClose(TFastString& FS, const THtNode* node, bool indented, size_t dept
 {
     if (indented && HasElementChild(node))
         BreakLine(FS, depth);
-    FS.Add(u"</").Add(node->Tag().View()).AddChar(u'>');
+    FS.Add(u"</");
+    AddName(FS, node->Tag().View());
+    FS.AddChar(u'>');
 }
 
 // Writes top and its subtree with a stack of open nodes.
@@ -99,6 +156,8 @@ void WriteNode(TFastString& FS, const THtNode* top, const TXMLWriteOptions& opti
         }
         const THtNode* child = children->GetNode(frame.Next++);
         size_t depth = open.size();
+        if (size_t(FS.TotalLength()) > options.MaxLength)
+            throw EHtXML("The XML text would be longer than " + std::to_string(options.MaxLength) + " characters");
         if (WriteOpen(FS, child, options.Indented, depth))
             open.push_back({child, 0});
     }
@@ -112,16 +171,17 @@ void WriteInstructions(TFastString& FS, const std::vector<UString>* instructions
         FS.Add(u"<?").Add(pi).Add(u"?>\r\n");
 }
 
+// Through a temporary beside the file: a failure leaves the old file whole.
 void WriteFile(const std::string& FileName, std::string_view prefix, const std::string& bytes)
 {
-    std::ofstream file(FileName, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw EHtXML("Cannot create file " + FileName);
-    file.write(prefix.data(), std::streamsize(prefix.size()));
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    file.close();
-    if (!file)
-        throw EHtXML("Cannot write file " + FileName);
+    try {
+        TAtomicFile file(FileName);
+        file.Write(prefix);
+        file.Write(bytes);
+        file.Commit();
+    } catch (const EHtException& e) {
+        throw EHtXML("Cannot write file " + FileName + ": " + e.what());
+    }
 }
 
 } // namespace
@@ -134,11 +194,11 @@ UString THtXMLNode::Code() const
     return FS.AsString();
 }
 
-UString THtXMLNode::FormattedCode() const
+UString THtXMLNode::FormattedCode(size_t MaxLength) const
 {
     TFastString FS;
     WriteInstructions(FS, FProcessingInstructions.get());
-    WriteNode(FS, this, {true, false});
+    WriteNode(FS, this, {true, false, MaxLength});
     return FS.AsString();
 }
 

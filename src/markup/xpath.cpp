@@ -1,9 +1,11 @@
 #include "markup/xpath.h"
 
+#include <string>
 #include <utility>
 
 #include "core/ascii_text.h"
 #include "core/char_classes.h"
+#include "markup/markup_errors.h"
 #include "markup/xml_node.h"
 
 namespace qb {
@@ -14,12 +16,23 @@ namespace {
 // nothing. It bounds the recursion of evaluating conditions.
 constexpr int32_t kMaxConditionNesting = 16;
 
-// Nodes one query may test, conditions included. Paths whose conditions
-// search subtrees for every candidate ("//a[//b[//c]]") cost a power of the
-// tree's size; past this budget the query stops with what it found. A walk
-// started for a condition counts as many tests, for what it costs to set up.
-constexpr int64_t kMaxNodeTests = int64_t(1) << 21;
+// Nodes one query may test, conditions included: enough for a condition on
+// every node of a tree of a million ("//item[name]"). Paths whose
+// conditions search subtrees for every candidate ("//a[//b[//c]]") cost a
+// power of the tree's size; past this budget the query raises ENodePathLimit
+// rather than give a part of its result as if it were all. A walk started
+// for a condition counts as many tests, for what it costs to set up.
+constexpr int64_t kMaxNodeTests = int64_t(1) << 24;
 constexpr int64_t kConditionWalkCost = 16;
+
+// Takes Cost from the budget; raises when it runs out.
+void Spend(int64_t& Budget, int64_t Cost)
+{
+    Budget -= Cost;
+    if (Budget < 0)
+        throw ENodePathLimit("Node path too costly: it would test more than " + std::to_string(kMaxNodeTests)
+            + " nodes");
+}
 
 bool StartsWith(UStringView s, size_t at, UStringView prefix)
 {
@@ -163,13 +176,10 @@ void TXPathWalk::Run(THtNode* start)
     const TXPathNode* first = P.First();
     if (!start || !first)
         return;
-    *FBudget -= FBudget == &FOwnBudget ? 1 : kConditionWalkCost;
-    if (*FBudget < 0)
-        return;
+    Spend(*FBudget, FBudget == &FOwnBudget ? 1 : kConditionWalkCost);
     Enter(start, first);
     while (!FStopped && !FStack.empty()) {
-        if (--*FBudget < 0)
-            break;
+        Spend(*FBudget, 1);
         TFrame& frame = FStack.back();
         if (frame.Pending) {
             THtNode* node = frame.Children.Parent;
@@ -297,8 +307,7 @@ UString TXPathWalk::OperandValue(
 
 bool TXPathWalk::Evaluate(const TXCondition& c, THtNode* node, THtNode* parent, int32_t tagged) const
 {
-    if (--*FBudget < 0)
-        return false;
+    Spend(*FBudget, 1);
     if (c.ctype == ctIndex) {
         if (!parent)
             return false;
@@ -577,8 +586,7 @@ void THtXMLNode::XPathSet(UStringView APath, UStringView AValue)
             // The matching children, and with "//" the matching nodes at any depth.
             std::vector<TChildCursor> open{{node}};
             while (!open.empty()) {
-                if (--budget < 0)
-                    return;
+                Spend(budget, 1);
                 TChildCursor& cursor = open.back();
                 THtNode* child;
                 int32_t tagged;

@@ -1,6 +1,7 @@
 #include "net/inet_client.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -49,6 +50,36 @@ std::optional<TOrigin> OriginOf(const std::string& AURL)
     std::string port = UrlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     origin.Port = port.empty() ? 0 : std::strtol(port.c_str(), nullptr, 10);
     return origin;
+}
+
+// The URL without its user information, and that information ("user:password",
+// decoded) when it has some. A URL that cannot be parsed stays as it is.
+std::string SplitCredentials(const std::string& AURL, UString* ACredentials = nullptr)
+{
+    std::unique_ptr<CURLU, TUrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, AURL.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return AURL;
+    std::string user = UrlPart(url.get(), CURLUPART_USER, CURLU_URLDECODE);
+    std::string password = UrlPart(url.get(), CURLUPART_PASSWORD, CURLU_URLDECODE);
+    if (user.empty() && password.empty())
+        return AURL;
+    if (ACredentials)
+        *ACredentials = FromUTF8(user + ":" + password);
+    curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+    std::string bare = UrlPart(url.get(), CURLUPART_URL);
+    return bare.empty() ? AURL : bare;
+}
+
+// A URL as error texts show it: without user information.
+std::string ShownURL(const std::string& AURL)
+{
+    if (OriginOf(AURL) || AURL.find('@') == std::string::npos)
+        return SplitCredentials(AURL);
+    // Unparsable but holding an "@": keep only what follows the last one.
+    size_t scheme = AURL.find("://");
+    size_t at = AURL.rfind('@');
+    return (scheme == std::string::npos ? std::string() : AURL.substr(0, scheme + 3)) + AURL.substr(at + 1);
 }
 
 bool IsHttpScheme(const std::string& scheme)
@@ -107,6 +138,7 @@ TBytes THtInetClient::GetBytes(const UString& AURL)
     DoRequest(AURL, TVerb::Get, {}, FContentType);
     const std::string& body = FResponse.Body();
     TBytes result(body.begin(), body.end());
+    FResponseCode = uint32_t(FResponse.StatusCode());
     FResponse.Reset();
     return result;
 }
@@ -125,21 +157,35 @@ UString THtInetClient::Delete(const UString& AURL, const std::string& Query, con
 
 void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody, const UString& AContentType)
 {
-    std::string url = ToUTF8(AURL);
+    // User information in the URL is never handed to libcurl, which would
+    // send it over any scheme and to any host a redirect names.
+    UString urlCredentials;
+    std::string url = SplitCredentials(ToUTF8(AURL), &urlCredentials);
     std::optional<TOrigin> requested = OriginOf(url);
     if (!requested)
-        throw EHtInetException("Invalid URL \"" + url + "\"");
+        throw EHtInetException("Invalid URL \"" + ShownURL(url) + "\"");
     if (!IsHttpScheme(requested->Scheme))
-        throw EHtInetException("Unsupported URL scheme \"" + requested->Scheme + "\" in \"" + url + "\"");
+        throw EHtInetException("Unsupported URL scheme \"" + requested->Scheme + "\" in \"" + ShownURL(url) + "\"");
+    // The settings' credentials win over the URL's.
+    UString credentials = !FPassword.empty() ? FUser + u":" + FPassword : urlCredentials;
 
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(FRequestTimeOut);
     TOrigin current = *requested;
     TVerb verb = AVerb;
     std::string body = ABody;
     std::string contentType = ToUTF8(AContentType);
     for (int32_t redirects = 0;; ++redirects) {
+        long timeOut = 0;
+        if (FRequestTimeOut > 0) {
+            timeOut = long(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count());
+            if (timeOut <= 0)
+                throw EHtInetException("Request timed out after " + std::to_string(FRequestTimeOut) + " ms (\""
+                    + ShownURL(ToUTF8(AURL)) + "\")");
+        }
         // Credentials go only where they were meant to go, and only encrypted.
-        bool credentials = !FPassword.empty() && current.Scheme == "https" && current == *requested;
-        PerformOnce(url, verb, body, contentType, credentials);
+        bool send = !credentials.empty() && current.Scheme == "https" && current == *requested;
+        PerformOnce(url, verb, body, contentType, send ? &credentials : nullptr, timeOut);
 
         long status = 0;
         curl_easy_getinfo(FCurl, CURLINFO_RESPONSE_CODE, &status);
@@ -148,14 +194,15 @@ void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::strin
         if (!IsRedirect(status) || !location)
             return;
 
-        std::string target = location;
+        std::string target = SplitCredentials(location);
         if (redirects >= FMaxRedirects)
-            throw EHtInetException("Too many redirects (more than " + std::to_string(FMaxRedirects) + ") from \"" + ToUTF8(AURL) + "\"");
+            throw EHtInetException("Too many redirects (more than " + std::to_string(FMaxRedirects) + ") from \""
+                + ShownURL(ToUTF8(AURL)) + "\"");
         std::optional<TOrigin> next = OriginOf(target);
         if (!next || !IsHttpScheme(next->Scheme))
-            throw EHtInetException("Redirect to \"" + target + "\" refused: only http and https are followed");
+            throw EHtInetException("Redirect to \"" + ShownURL(target) + "\" refused: only http and https are followed");
         if (current.Scheme == "https" && next->Scheme == "http")
-            throw EHtInetException("Redirect from https to http refused: \"" + target + "\"");
+            throw EHtInetException("Redirect from https to http refused: \"" + ShownURL(target) + "\"");
         // As browsers do: 303, and 301/302 after a POST, continue with a GET.
         if (status == 303 || ((status == 301 || status == 302) && verb == TVerb::Post)) {
             verb = TVerb::Get;
@@ -168,7 +215,7 @@ void THtInetClient::DoRequest(const UString& AURL, TVerb AVerb, const std::strin
 }
 
 void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody,
-    const std::string& AContentType, bool ASendCredentials)
+    const std::string& AContentType, const UString* ACredentials, long ATimeOutMs)
 {
     // A reset keeps the open connection and the session, and drops every
     // option of the previous request.
@@ -206,6 +253,8 @@ void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std:
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (FTimeOut + 999) / 1000)));
     }
+    if (ATimeOutMs > 0)
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, ATimeOutMs);
 
     switch (AVerb) {
     case TVerb::Get:
@@ -230,8 +279,8 @@ void THtInetClient::PerformOnce(const std::string& AURL, TVerb AVerb, const std:
         (void)headers.release();
         headers.reset(list);
     };
-    if (ASendCredentials)
-        add("Authorization: Basic " + ToUTF8(Base64EncodeText(FUser + u":" + FPassword, TBase64Lines::Unbroken)));
+    if (ACredentials)
+        add("Authorization: Basic " + ToUTF8(Base64EncodeText(*ACredentials, TBase64Lines::Unbroken)));
     if (!FReferer.empty())
         add("Referer: " + ToUTF8(FReferer));
     if (!AContentType.empty())
@@ -268,7 +317,7 @@ void THtInetClient::RaiseTransferError(int ACode, const std::string& AURL)
     else
         message = FErrorBuffer[0] ? std::string(FErrorBuffer) : curl_easy_strerror(CURLcode(ACode));
     FResponse.Reset();
-    throw EHtInetException(message + " (curl error " + std::to_string(ACode) + ", \"" + AURL + "\")");
+    throw EHtInetException(message + " (curl error " + std::to_string(ACode) + ", \"" + ShownURL(AURL) + "\")");
 }
 
 UString THtInetClient::ReadResponseText()

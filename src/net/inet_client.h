@@ -8,8 +8,10 @@
 // least), redirects are followed only to http(s), at most MaxRedirects times
 // and never from https to http; connecting and waiting for data time out; an
 // answer larger than MaxResponseSize fails, and so does one shorter than it
-// announced. Basic credentials go only over https, and only to the scheme,
-// host and port of the URL asked for.
+// announced; a whole request, redirects included, has a deadline. Basic
+// credentials (from the settings or from the URL's user information) go only
+// over https, and only to the scheme, host and port of the URL asked for; the
+// error texts never show them.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +30,7 @@ class THtInetClient : public TObject {
 public:
     static constexpr int32_t kDefaultConnectTimeOut = 5000;
     static constexpr int32_t kDefaultTimeOut = 30000;
+    static constexpr int32_t kDefaultRequestTimeOut = 60000;
     static constexpr uint64_t kDefaultMaxResponseSize = uint64_t(64) << 20;
     static constexpr int32_t kDefaultMaxRedirects = 10;
     // Longer URLs are not fetched by GetBytes.
@@ -56,6 +59,10 @@ public:
     // whole seconds, rounded up); 0 waits forever.
     int32_t TimeOut() const { return FTimeOut; }
     void SetTimeOut(int32_t AValue) { FTimeOut = AValue; }
+    // Milliseconds for a whole request, redirects included, however steadily
+    // a slow server sends; 0 has no deadline.
+    int32_t RequestTimeOut() const { return FRequestTimeOut; }
+    void SetRequestTimeOut(int32_t AValue) { FRequestTimeOut = AValue; }
     // Milliseconds for connecting, TLS handshake included; 0 leaves libcurl's default.
     int32_t ConnectTimeOut() const { return FConnectTimeOut; }
     void SetConnectTimeOut(int32_t AValue) { FConnectTimeOut = AValue; }
@@ -88,6 +95,7 @@ public:
 
     // Of the last answer read as text.
     const UString& ResponseContentType() const { return FResponseContentType; }
+    // The status of the last answer (GetBytes too).
     uint32_t ResponseCode() const { return FResponseCode; }
 
 private:
@@ -98,7 +106,7 @@ private:
     // into a GET sends ContentType instead, as a Get would.
     void DoRequest(const UString& AURL, TVerb AVerb, const std::string& ABody, const UString& AContentType);
     void PerformOnce(const std::string& AURL, TVerb AVerb, const std::string& ABody, const std::string& AContentType,
-        bool ASendCredentials);
+        const UString* ACredentials, long ATimeOutMs);
     UString ReadResponseText();
     [[noreturn]] void RaiseTransferError(int ACode, const std::string& AURL);
 
@@ -107,6 +115,7 @@ private:
     THtResponseReader FResponse{kDefaultMaxResponseSize};
 
     int32_t FTimeOut = kDefaultTimeOut;
+    int32_t FRequestTimeOut = kDefaultRequestTimeOut;
     int32_t FConnectTimeOut = kDefaultConnectTimeOut;
     int32_t FMaxRedirects = kDefaultMaxRedirects;
     std::string FCAFile;

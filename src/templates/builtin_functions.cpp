@@ -96,7 +96,7 @@ UString DateNow(const THtTemplate&, UStringView Body)
 UString FormatMoney(const THtTemplate&, UStringView Body)
 {
     try {
-        return FormatFloat(u"# ### ### ##0.##", StrToFloatStrict(Body));
+        return FormatFloat(u"# ### ### ##0.##", StrToFloatStrict(Body, TExponent::Allowed));
     } catch (const EHtException&) {
         return UString(Body);
     }

@@ -49,7 +49,7 @@ bool ReadCellNumber(UStringView Value, double& Number)
     UStringView trimmed = TrimBlanks(Value);
     size_t colon = trimmed.find(u':');
     if (colon == UStringView::npos) {
-        Number = StrToFloatStrict(trimmed);
+        Number = StrToFloatStrict(trimmed, TExponent::Allowed);
         return true;
     }
     if (trimmed.size() == 19) {

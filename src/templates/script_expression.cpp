@@ -158,8 +158,12 @@ TScriptValue TScriptEvaluator::Sum()
         bool fromData = left.FromData || right.FromData;
         bool numeric = left.Kind == svNumber || right.Kind == svNumber || left.Kind == svBoolean
             || right.Kind == svBoolean;
-        if (plus && !numeric)
-            left = TScriptValue::OfText(left.AsText() + right.AsText(), fromData);
+        if (plus && !numeric) {
+            UString l = left.AsText(), r = right.AsText();
+            if (l.size() + r.size() > kMaxScriptText)
+                Fail(u"the text would be longer than " + FromASCII(std::to_string(kMaxScriptText)) + u" characters");
+            left = TScriptValue::OfText(l + r, fromData);
+        }
         else if (plus)
             left = TScriptValue::OfNumber(Checked(left.AsNumber() + right.AsNumber()), fromData);
         else

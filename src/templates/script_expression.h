@@ -27,6 +27,9 @@ namespace qb {
 using TScriptLookup = std::function<bool(UStringView Name, TScriptValue& Value)>;
 
 constexpr int32_t kMaxExpressionDepth = 64;
+// The longest text an expression may build, in characters (32 MB): a script
+// that doubles a text in every statement would otherwise exhaust the memory.
+constexpr size_t kMaxScriptText = size_t(16) << 20;
 
 // Reads and evaluates one expression from the lexer's current token,
 // leaving the lexer on the first token after it.

@@ -10,6 +10,9 @@ namespace qb {
 
 namespace {
 
+// The characters one run may assign in all (128 MB).
+constexpr size_t kMaxScriptOutput = size_t(4) * kMaxScriptText;
+
 // Statements a report script cannot hold.
 constexpr UStringView kUnsupported[] = {u"if", u"then", u"else", u"while", u"do", u"for", u"to", u"downto",
     u"repeat", u"until", u"case", u"of", u"var", u"const", u"type", u"procedure", u"function", u"program",
@@ -39,6 +42,7 @@ private:
     TScriptLexer FLexer;
     const TScriptObjectFinder& FFindObject;
     TScriptLookup FLookup;
+    size_t FWritten = 0;
 };
 
 void TScriptRun::Fail(UStringView Message) const
@@ -91,7 +95,12 @@ void TScriptRun::Assignment()
     if (!FLexer.IsSymbol(u";") && !FLexer.IsKeyword(u"end") && FLexer.Current().Kind != stkEnd)
         Fail(u"expected ';' instead of '" + FLexer.Current().Text + u"'");
     THtNode* node = TargetNode(UStringView(target).substr(0, dot), target);
-    node->SetAttribute(UStringView(target).substr(dot + 1), value.AsText());
+    UString text = value.AsText();
+    // What one run may write in all, however many statements write it.
+    FWritten += text.size();
+    if (FWritten > kMaxScriptOutput)
+        Fail(u"the script writes more than " + FromASCII(std::to_string(kMaxScriptOutput)) + u" characters in all");
+    node->SetAttribute(UStringView(target).substr(dot + 1), text);
 }
 
 THtNode* TScriptRun::TargetNode(UStringView Path, UStringView Whole)

@@ -12,7 +12,7 @@ bool FormatTemplateValue(UStringView Value, UStringView Format, bool NumberForma
 {
     try {
         if (NumberFormat) {
-            Out = FormatFloat(Format, StrToFloatStrict(Value));
+            Out = FormatFloat(Format, StrToFloatStrict(Value, TExponent::Allowed));
             return true;
         }
         if (Value.empty())

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "tool_run.h"
 #include "app/command.h"
+#include "app/command_input.h"
 
 using namespace qb;
 using namespace qb::app;
@@ -24,6 +26,11 @@ const TCommand kFakeCommands[] = {
      }},
     {"misuse", "FILE", "complains about its arguments", [](const TCommandContext&) -> int {
          throw EUsageError("missing FILE");
+     }},
+    {"hungry", "[FILE]", "runs out of memory after reading its input", [](const TCommandContext& c) -> int {
+         if (!c.Args.empty())
+             ReadCommandInput(c, c.Args[0]);
+         throw std::bad_alloc();
      }},
 };
 
@@ -65,6 +72,12 @@ TEST(CommandLineTest, ExitCodesOfSubcommands)
     TToolRun misuse = RunToolWith(kFakeCommands, {"misuse"});
     EXPECT_EQ(misuse.Code, 2);
     EXPECT_EQ(misuse.Err, "quillboard misuse: missing FILE\nusage: quillboard misuse FILE\n");
+
+    // Out of memory says what the command was doing, not only "std::bad_alloc".
+    TToolRun hungry = RunToolWith(kFakeCommands, {"hungry", "-"}, "<p>");
+    EXPECT_EQ(hungry.Code, 1);
+    EXPECT_EQ(hungry.Err, "quillboard hungry: out of memory while parsing standard input\n");
+    EXPECT_EQ(RunToolWith(kFakeCommands, {"hungry"}).Err, "quillboard hungry: out of memory while running\n");
 }
 
 TEST(CommandLineTest, SamplePrintsTheBuiltInTexts)
@@ -156,6 +169,27 @@ TEST(CommandLineTest, StyleAppliesTheQuirksSheetWithoutADocumentType)
         expected = std::string("html[1]/body[1]/table[1]\tmargin-top: 0px; ") + c.table;
         EXPECT_NE(run.Out.find(expected), std::string::npos) << c.doctype << "\n" << run.Out;
     }
+}
+
+TEST(CommandLineTest, StylePathsOfManySiblings)
+{
+    // Each path once rescanned the siblings before it: minutes for a page like this.
+    constexpr int kCount = 40000;
+    std::string path = ::testing::TempDir() + "/qb_style_siblings.html";
+    {
+        std::ofstream file(path);
+        file << "<!DOCTYPE html><html><body>";
+        for (int i = 0; i < kCount; ++i)
+            file << "<p>x</p><i></i>";
+        file << "</body></html>";
+    }
+    TToolRun run = RunTool({"style", path, "--props", "display"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find("html[1]/body[1]/p[1]\tdisplay: block;\nhtml[1]/body[1]/i[1]\tdisplay: inline;\n"),
+        std::string::npos);
+    std::string last = "html[1]/body[1]/p[" + std::to_string(kCount) + "]\tdisplay: block;\nhtml[1]/body[1]/i["
+        + std::to_string(kCount) + "]\tdisplay: inline;\n";
+    EXPECT_EQ(run.Out.substr(run.Out.size() - last.size()), last);
     std::remove(path.c_str());
 }
 

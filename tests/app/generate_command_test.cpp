@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_size_limit.h"
 #include "tool_run.h"
 #include "app/demo_samples.h"
 #include "app/generate_pipeline.h"
@@ -99,7 +100,19 @@ TEST(GenerateCommandTest, WritesThePageToAFile)
 
     run = RunTool({"generate", "-o", (folder.Path / "missing" / "page.html").string()});
     EXPECT_EQ(run.Code, 1);
-    EXPECT_NE(run.Err.find("cannot write"), std::string::npos);
+    EXPECT_NE(run.Err.find("Cannot write"), std::string::npos);
+
+    // A full disk (here a file size limit) keeps the good page whole.
+    std::string good = TempFolder::Read(output);
+    {
+        test::TFileSizeLimit full(1000);
+        ASSERT_TRUE(full.Active());
+        run = RunTool({"generate", "-o", output});
+    }
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find("Cannot write"), std::string::npos) << run.Err;
+    EXPECT_EQ(TempFolder::Read(output), good);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path), {}), 1) << "no temporary left";
 }
 
 TEST(GenerateCommandTest, TakesTemplateDataAndNameFromFiles)

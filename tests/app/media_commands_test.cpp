@@ -1,6 +1,7 @@
 // The gif and fetch subcommands, end to end: files written, lines printed,
 // exit codes.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,12 @@ private:
 std::string GifFile(const char* name)
 {
     return std::string(QB_TEST_DATA_DIR) + "/graphics/" + name;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The PNG's pixels as 0xAARRGGBB.
@@ -85,6 +92,32 @@ TEST(GifCommandTest, WritesEachComposedFrameAndListsDelays)
     }
 }
 
+TEST(GifCommandTest, FramesReplaceAnEarlierRunWhole)
+{
+    TempDir dir;
+    std::string frames = dir.Path() + "/frames";
+    std::filesystem::create_directories(frames);
+    for (const char* name : {"frame-000.png", "frame-007.png", "frame-1234.png", "notes.txt", "frame-x.png"})
+        std::ofstream(frames + "/" + name) << "old";
+    // A GIF that fails to load writes nothing and removes nothing.
+    std::string bad = dir.Path() + "/bad.gif";
+    std::ofstream(bad) << "GIF89a";
+    EXPECT_EQ(RunTool({"gif", bad, "--frames", frames}).Code, 1);
+    EXPECT_EQ(FileText(frames + "/frame-000.png"), "old");
+    EXPECT_TRUE(std::filesystem::exists(frames + "/frame-007.png"));
+
+    TToolRun run = RunTool({"gif", GifFile("animation.gif"), "--frames", frames});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(frames))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_THAT(names, testing::ElementsAre("frame-000.png", "frame-001.png", "frame-002.png", "frame-003.png",
+        "frame-004.png", "frame-x.png", "notes.txt"))
+        << "the older frames beyond the new ones go, other files stay";
+    EXPECT_NE(FileText(frames + "/frame-000.png"), "old");
+}
+
 TEST(GifCommandTest, ErrorsAndUsage)
 {
     EXPECT_EQ(RunTool({"gif"}).Code, 2);
@@ -116,6 +149,33 @@ TEST(FetchCommandTest, TextBytesAndFailures)
     EXPECT_EQ(untrusted.Code, 1);
     EXPECT_THAT(untrusted.Err, HasSubstr("certificate"));
     EXPECT_EQ(RunTool({"fetch", "-x", "http://127.0.0.1/"}).Code, 2);
+}
+
+TEST(FetchCommandTest, FailuresWriteNothingAndExitOne)
+{
+    test::TLocalServer server;
+    TempDir dir;
+    std::string file = dir.Path() + "/page.html";
+    std::ofstream(file) << "the good copy";
+    for (const char* code : {"404", "500", "403"}) {
+        TToolRun run = RunTool({"fetch", server.Url("http", std::string("/status?code=") + code + "&body=error+page"),
+            "-o", file});
+        EXPECT_EQ(run.Code, 1) << code;
+        EXPECT_EQ(run.Err, std::string("HTTP ") + code + ": nothing written\n");
+        EXPECT_EQ(FileText(file), "the good copy") << code;
+        TToolRun printed = RunTool({"fetch", server.Url("http", std::string("/status?code=") + code + "&body=error+page")});
+        EXPECT_EQ(printed.Code, 1) << code;
+        EXPECT_EQ(printed.Out, "") << code;
+    }
+    std::string longUrl = server.Url("http", "/echo?pad=") + std::string(4100, 'p');
+    TToolRun tooLong = RunTool({"fetch", longUrl, "-o", file});
+    EXPECT_EQ(tooLong.Code, 1);
+    EXPECT_THAT(tooLong.Err, HasSubstr("URL longer than 4096 characters"));
+    EXPECT_EQ(FileText(file), "the good copy");
+    TToolRun fine = RunTool({"fetch", server.Url("http", "/status?code=200&body=new"), "-o", file});
+    EXPECT_EQ(fine.Code, 0) << fine.Err;
+    EXPECT_EQ(FileText(file), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary left";
 }
 
 } // namespace

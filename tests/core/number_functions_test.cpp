@@ -54,11 +54,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToFloatStrictTest,
         StrictCase{u"1,2,3", 0},
         StrictCase{u"1.2.3", 0},
         StrictCase{u"12px", 0},
-        // Past the unsigned 32-bit range the text is unreadable, not wrapped.
-        StrictCase{u"4294967296", 0},
-        StrictCase{u"4294967297.5", 0},
-        StrictCase{u"-99999999999999999999", 0}),
+        // Past 32 bits the value is read, not wrapped nor dropped.
+        StrictCase{u"4294967296", 4294967296.0},
+        StrictCase{u"4294967297.5", 4294967297.5},
+        StrictCase{u"-99999999999999999999", -1e20},
+        StrictCase{u"5000000000,25", 5000000000.25}),
     [](const auto& info) { return qb::test::CaseName(info.index, info.param.text); });
+
+TEST(NumberFunctionsTest, StrictReaderWithExponents)
+{
+    EXPECT_EQ(StrToFloatStrict(u"12.5e2", TExponent::Allowed), 1250);
+    EXPECT_EQ(StrToFloatStrict(u"12,5E+2", TExponent::Allowed), 1250);
+    EXPECT_EQ(StrToFloatStrict(u"-4e-2", TExponent::Allowed), -0.04);
+    EXPECT_EQ(StrToFloatStrict(u"5e9", TExponent::Allowed), 5e9);
+    EXPECT_EQ(StrToFloatStrict(u"1e-400", TExponent::Allowed), 0);
+    for (const char16_t* bad : {u"12.5e2", u"1e3"})
+        EXPECT_EQ(StrToFloatStrict(bad), 0) << "refused by default";
+    for (const char16_t* bad : {u"e5", u"1e", u"1e+", u".e1", u"1e5x", u"1e999"})
+        EXPECT_EQ(StrToFloatStrict(bad, TExponent::Allowed), 0) << ToUTF8(bad);
+    EXPECT_EQ(StrToFloatStrict(u"1" + UString(400, u'0')), 0) << "no double holds it";
+    EXPECT_EQ(StrToFloatStrict(u"1" + UString(300, u'0')), 1e300);
+}
 
 TEST(NumberFunctionsTest, ParseHexNumber)
 {

@@ -13,10 +13,11 @@ namespace {
 // A page with its styles computed; values are read by element id.
 class StyledPage {
 public:
-    explicit StyledPage(std::string_view html, bool quirks = false)
+    explicit StyledPage(std::string_view html, bool quirks = false, bool ancestorFilter = true)
         : FPage(ParseStyled(html))
     {
         Root()->SetQuirksMode(quirks);
+        FCascade.UseAncestorFilter = ancestorFilter;
         FCascade.CollectStyleSheets(Root());
         FCascade.CalcStyles(Root());
     }
@@ -477,6 +478,69 @@ TEST(Cascade, DeepTreesDoNotExhaustTheStack)
     html += "<p id=deep>x</p>";
     StyledPage page(html + "<style>.d p { color: red } .d .d .d > p { margin: 1px }</style>");
     EXPECT_EQ(page.Value(u"deep", u"color"), "rgb(255, 0, 0)");
+}
+
+// Every element's colour and margin, as "id:color/margin" lines.
+std::string AllValues(StyledPage& page)
+{
+    std::string out;
+    WalkTree(page.Root(), [&](THtNode* n) {
+        auto* e = static_cast<TStyledHTMLNode*>(n);
+        if (e->IsElement() && e->Style())
+            out += U8(e->GetAttribute(u"id")) + ":" + page.Value(e->GetAttribute(u"id"), u"color") + "/"
+                + U8(ComputedValueText(*e->Style(), u"margin-top")) + "\n";
+        return true;
+    }, [](THtNode*) {});
+    return out;
+}
+
+TEST(Cascade, TheAncestorFilterChangesNoResult)
+{
+    // Rules whose ancestors are there and rules whose ancestors are not, by
+    // tag, id and class, behind every combinator; siblings of ancestors are
+    // no ancestors.
+    std::string sheet = R"(<style>
+        .a .b p { color: red } #top .b > p { margin-top: 1px } div.a span { color: blue }
+        .missing p { color: green } #nobody .b p { margin-top: 9px } section p { color: gray }
+        .s + div p { color: olive } .s ~ div span { margin-top: 2px } .a > .s + .b em { color: navy }
+        .B p { color: purple } ul li > p { margin-top: 3px } #top > .b > p ~ p { color: teal }
+        .x.y p { color: maroon } .a p:first-child { margin-top: 4px } p .a { color: lime }
+        </style>)";
+    // Enough rules with ancestors for the cascade to keep the filter.
+    sheet += "<style>";
+    for (int i = 0; i < TCSSCascade::kMinFilteredChains; ++i)
+        sheet += ".pad" + std::to_string(i) + " p { color: red }";
+    sheet += "</style>";
+    std::string html = R"(<div id=top class=a><p id=s0 class=s>s</p><div id=b1 class="b x y"><p id=p1>1</p>
+        <p id=p2><span id=sp1>x</span><em id=em1>e</em></p></div></div>
+        <ul><li id=li><p id=p3>3</p></li></ul><div class=b><p id=p4>4</p></div>)";
+    StyledPage filtered(sheet + html);
+    StyledPage plain(sheet + html, false, false);
+    std::string values = AllValues(filtered);
+    EXPECT_EQ(values, AllValues(plain));
+    EXPECT_NE(values.find("p1:rgb(128, 0, 0)/1px"), std::string::npos) << values;
+    EXPECT_NE(values.find("em1:rgb(0, 0, 128)/"), std::string::npos) << values;
+    EXPECT_NE(values.find("p3:rgb(0, 0, 0)/3px"), std::string::npos) << values;
+    EXPECT_NE(values.find("p2:rgb(0, 128, 128)/1px"), std::string::npos) << values;
+    EXPECT_NE(values.find("p4:rgb(128, 0, 128)/"), std::string::npos) << values;
+}
+
+TEST(Cascade, ManyRulesNamingAbsentAncestors)
+{
+    // 30,000 rules ".cN p" over 1,000 paragraphs under 100 divs once took
+    // seconds; the filter drops them without walking up.
+    std::string css = "<style>";
+    for (int i = 0; i < 30000; ++i)
+        css += ".c" + std::to_string(i) + " p { color: red }";
+    css += ".c77 p { margin-top: 7px }</style>";
+    std::string html;
+    for (int i = 0; i < 100; ++i)
+        html += i == 50 ? "<div class=c77>" : "<div>";
+    for (int i = 0; i < 1000; ++i)
+        html += "<p id=p" + std::to_string(i) + ">x</p>";
+    StyledPage page(css + html);
+    EXPECT_EQ(page.Value(u"p999", u"color"), "rgb(255, 0, 0)");
+    EXPECT_EQ(page.Value(u"p0", u"margin-top"), "7px");
 }
 
 } // namespace

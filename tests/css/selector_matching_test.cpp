@@ -68,6 +68,17 @@ TEST_F(SelectorMatching, Combinators)
     EXPECT_EQ(Matches("html body #d2 > div em"), "e1");
     EXPECT_EQ(Matches("#d2 > span"), "");
     EXPECT_EQ(Matches("li + li + li"), "l3 l4");
+    // The nearest candidate of a search fails on what is pinned to it, a farther one works.
+    EXPECT_EQ(Matches("body > div em"), "e1");
+    EXPECT_EQ(Matches("#h1 + p ~ .X"), "p5 p6");
+    EXPECT_EQ(Matches("h1 + p ~ p"), "p4 p5 p6");
+    EXPECT_EQ(Matches("h1 ~ p + p ~ .y"), "p5");
+    EXPECT_EQ(Matches("a > x ~ b c"), "");
+    EXPECT_EQ(Matches("a > b ~ x b > c"), "c2");
+    EXPECT_EQ(Matches("a b ~ x > b c"), "c2");
+    EXPECT_EQ(Matches("html div ~ div em"), "e1") << "d3 has no previous sibling, d2 has d1";
+    EXPECT_EQ(Matches("html span ~ div em"), "");
+    EXPECT_EQ(Matches("div ~ * div em"), "e1") << "d1 before d2, under body";
 }
 
 TEST_F(SelectorMatching, SimpleSelectors)
@@ -112,6 +123,45 @@ TEST_F(SelectorMatching, DynamicPseudoClasses)
     a->EnsureStyle()->ApplyPseudoClass(pcHover, true);
     EXPECT_EQ(Matches("a:hover b"), "b1 b2");
     EXPECT_EQ(Matches("a:hover:active"), "");
+}
+
+// Hostile shapes: each took seconds to minutes when matching backtracked or
+// reading a list rescanned it; now each is linear and runs in a moment.
+std::string Repeat(std::string_view s, size_t n, std::string_view separator = "")
+{
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out.append(i ? separator : "").append(s);
+    return out;
+}
+
+TEST(SelectorMatchingCost, LongDescendantChainOnDeepNesting)
+{
+    constexpr size_t kDepth = 1000;
+    THtmlPage page = ParseStyled("<html><body>" + Repeat("<div>", kDepth) + Repeat("</div>", kDepth));
+    // html, body and the divs: the innermost element has kDepth + 1 ancestors.
+    for (size_t steps : {kDepth + 2, kDepth + 3}) {
+        auto sections = ParseSections(Repeat("*", steps, " ") + "{x:1}");
+        ASSERT_EQ(sections.size(), 1u);
+        const TCSSSelector* chain = sections[0]->Selectors.Selector(0);
+        size_t matched = 0;
+        WalkTree(page.Root.get(), [&](THtNode* n) {
+            matched += n->TagType == htIdent && MatchSelectorChain(static_cast<TStyledHTMLNode*>(n), chain, 0);
+            return true;
+        }, [](THtNode*) {});
+        EXPECT_EQ(matched, steps == kDepth + 2 ? 1u : 0u) << steps << " steps";
+    }
+}
+
+TEST(SelectorMatchingCost, LongNotList)
+{
+    THtmlPage page = ParseStyled("<p id=p>x</p><p id=q class=z>y</p>");
+    auto sections = ParseSections("p:not(" + Repeat("a", 300000, ",") + ",.z){x:1}");
+    ASSERT_EQ(sections.size(), 1u);
+    const TCSSSelector* chain = sections[0]->Selectors.Selector(0);
+    EXPECT_EQ(chain->SNot.size(), 300001u);
+    EXPECT_TRUE(MatchSelectorChain(ElementById(page.Root.get(), u"p"), chain, 0));
+    EXPECT_FALSE(MatchSelectorChain(ElementById(page.Root.get(), u"q"), chain, 0));
 }
 
 TEST(SelectorSpecificity, Weights)

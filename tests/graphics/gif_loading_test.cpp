@@ -96,20 +96,64 @@ TEST(GifLoadingTest, WithoutAnyColourTableTheBitmapCannotBeBuilt)
     }
 }
 
-TEST(GifLoadingTest, OversizedMinimumCodeSizeDropsTheImage)
+TEST(GifLoadingTest, MinimumCodeSizesFromTwelveAreRefusedAlike)
 {
     TBytes data = ReadGifFile("still87a.gif");
-    data[kStillCodeSizeOffset] = 13;
-    THtGifImage image;
-    image.LoadFromBytes(data);
-    EXPECT_EQ(image.Frames().Count(), 0);
+    for (uint8_t size : {12, 13, 255}) {
+        data[kStillCodeSizeOffset] = size;
+        THtGifImage image;
+        try {
+            image.LoadFromBytes(data);
+            FAIL() << "no error for " << int(size);
+        } catch (const EAssertionFailed& e) {
+            EXPECT_STREQ(e.what(), "LZW ClearCode too large") << int(size);
+        }
+    }
+}
 
-    data[kStillCodeSizeOffset] = 12;
+// A 1x1 GIF with a two-colour global table: Blocks graphic control
+// extensions ahead of the first image, then Frames images of one pixel.
+TBytes ManyPartsGif(int32_t Blocks, int32_t Frames)
+{
+    TBytes d = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    for (int32_t i = 0; i < Blocks; ++i)
+        d.insert(d.end(), {0x21, 0xF9, 0x04, 0, 0, 0, 0, 0});
+    for (int32_t i = 0; i < Frames; ++i) {
+        // Descriptor, then codes of 3 bits: clear (4), pixel 0, end (5).
+        d.insert(d.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
+    }
+    d.push_back(0x3B);
+    return d;
+}
+
+TEST(GifLoadingTest, ManyBlocksAndFramesLoadInLinearTime)
+{
+    // Each part once searched the list it joined: minutes for files like these.
+    THtGifImage blocks;
+    blocks.LoadFromBytes(ManyPartsGif(200000, 1));
+    ASSERT_EQ(blocks.Frames().Count(), 1);
+    EXPECT_EQ(blocks.Frames()[0]->Extensions().Count(), 200000);
+
+    THtGifImage frames;
+    frames.LoadFromBytes(ManyPartsGif(0, 60000));
+    EXPECT_EQ(frames.Frames().Count(), 60000);
+    frames.SetFrameIndex(59999);
+    EXPECT_EQ(frames.Bitmap()->ToArgbPixels().Pixels.size(), 1u);
+}
+
+TEST(GifLoadingTest, FramesPastTheLimitAreRefused)
+{
+    THtGifImage image;
+    THtGifLimits limits;
+    limits.MaxFrames = 1000;
+    image.SetLimits(limits);
+    image.LoadFromBytes(ManyPartsGif(0, 1000));
+    EXPECT_EQ(image.Frames().Count(), 1000);
     try {
-        image.LoadFromBytes(data);
+        image.LoadFromBytes(ManyPartsGif(0, 1001));
         FAIL() << "no error";
-    } catch (const EAssertionFailed& e) {
-        EXPECT_STREQ(e.what(), "LZW ClearCode too large");
+    } catch (const EHtGIFException& e) {
+        EXPECT_STREQ(e.what(), "Image exceeds the frame limit");
     }
 }
 

@@ -88,6 +88,30 @@ TEST(HtmlWriterTest, IndentedForm)
         u"\r\n  </div>");
 }
 
+TEST(HtmlWriterTest, RawTextNeverEndsItsElementEarly)
+{
+    // The parser keeps "</style >" inside the style; a browser would end the
+    // style there and run the image's handler.
+    auto root = Parsed(u"<style></style ><img src=x onerror=1></style>");
+    EXPECT_EQ(root->GetInnerHTML(), u"<style><\\/style ><img src=x onerror=1></style>");
+    EXPECT_EQ(root->FormattedHTML(), u"  <style>\r\n<\\/style ><img src=x onerror=1>\r\n  </style>");
+    struct Case {
+        const char16_t* tag;
+        const char16_t* content;
+        const char16_t* written;
+    } cases[] = {
+        {u"script", u"a='</SCRIPT\t'; b='</scripts'", u"a='<\\/SCRIPT\t'; b='<\\/scripts'"},
+        {u"script", u"if (a</b) x='</p>'", u"if (a</b) x='</p>'"},
+        {u"style", u"</style/></style", u"<\\/style/><\\/style"},
+        {u"style", u"</styl", u"</styl"},
+    };
+    for (const Case& c : cases) {
+        THtmlNode page;
+        Child(page, c.tag, c.content);
+        EXPECT_EQ(page.GetInnerHTML(), u"<" + UString(c.tag) + u">" + c.written + u"</" + c.tag + u">");
+    }
+}
+
 TEST(HtmlWriterTest, DeepTreeIsWrittenWithoutRecursion)
 {
     THtmlNode root;

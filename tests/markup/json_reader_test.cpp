@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonMappingTest,
         // Text beyond ASCII, in names, values and bare words.
         TMappingCase{"{\"\xC3\xA9t\xC3\xA9\": \"\xE2\x82\xAC \\u20ac\", w: x\xC5\x81y, \"\xF0\x9F\x98\x80\": 1}",
             "<object w=\"x\xC5\x81y\" \xC3\xA9t\xC3\xA9=\"\xE2\x82\xAC \xE2\x82\xAC\" \xF0\x9F\x98\x80=\"1\"/>"},
+        // Names XML cannot hold are written escaped: the output stays well-formed.
+        TMappingCase{R"({"x=\"1\"/><evil a=\"": "v"})",
+            "<object x_x003D__x0022_1_x0022__x002F__x003E__x003C_evil_x0020_a_x003D__x0022_=\"v\"/>"},
+        TMappingCase{R"({"1st": {"a b": 1, "c.d-e": 2}})", "<object><_x0031_st a_x0020_b=\"1\" c.d-e=\"2\"/></object>"},
+        TMappingCase{R"({"_x0041_": 1, "_xyz": 2})", "<object _x005F_x0041_=\"1\" _xyz=\"2\"/>"},
         TMappingCase{"{}", "<object/>"},
         TMappingCase{"[[]]", "<array><array/></array>"},
         // Blanks and line breaks around the value are fine.

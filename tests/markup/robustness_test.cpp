@@ -9,6 +9,7 @@
 #include "markup/html_parser.h"
 #include "markup/name_table.h"
 #include "markup/tree_printer.h"
+#include "markup/xml_node.h"
 
 using namespace qb;
 using namespace std::literals;
@@ -116,6 +117,26 @@ TEST(RobustnessTest, NulBytesInsideATagStayInTheTag)
     const THtNode* a = quoted.Root->ChildNodes(0);
     EXPECT_EQ(a->GetAttribute(u"b"), UString(u"1\0", 2));
     EXPECT_EQ(a->ChildNodes(0)->Content(), UString(u"x\0y", 3));
+}
+
+TEST(RobustnessTest, IndentedFormsOfDeepTreesStopAtTheirLimit)
+{
+    // The indentation grows with the depth, the text with its square: a
+    // limit turns gigabytes into a clear error.
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += "<div>";
+    THtmlPage page = ParseHtmlBytes(deep);
+    EXPECT_GT(PrintHtmlTree(page.Root.get()).size(), 5000000u);
+    EXPECT_THROW(PrintHtmlTree(page.Root.get(), {}, 100000), EHtException);
+    std::string xml;
+    for (int i = 0; i < 3000; ++i)
+        xml += "<b>";
+    for (int i = 0; i < 3000; ++i)
+        xml += "</b>";
+    std::unique_ptr<THtXMLNode> tree = THtXMLNode::CreateFromBytes(xml);
+    EXPECT_GT(tree->FormattedCode().size(), 5000000u);
+    EXPECT_THROW(tree->FormattedCode(100000), EHtXML);
 }
 
 TEST(RobustnessTest, ManyAttributesStayLinear)

@@ -89,7 +89,8 @@ const TRepairCase kCases[] = {
         "| <body>\n|   <script>\n|     \"if (a<b) x();\"\n"},
     {"ScriptEndTagIgnoresCase", "<script>a</SCRIPT>b", "<script>a</script>b",
         "| <body>\n|   <script>\n|     \"a\"\n|   \"b\"\n"},
-    {"ScriptEndTagWithBlankDoesNotEndIt", "<script>a</script >b</script>", "<script>a</script >b</script>",
+    // Written back, the text cannot end the element early in a browser either.
+    {"ScriptEndTagWithBlankDoesNotEndIt", "<script>a</script >b</script>", "<script>a<\\/script >b</script>",
         "| <body>\n|   <script>\n|     \"a</script >b\"\n"},
     {"CommentedScriptLosesCommentMarks", "<script>\n<!--x();--> </script>", "<script>x();</script>",
         "| <body>\n|   <script>\n|     \"x();\"\n"},

@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "markup/xml_node.h"
+#include "markup/markup_errors.h"
 #include "markup/xpath.h"
 
 using namespace qb;
@@ -248,18 +249,31 @@ TEST(XPathTest, DeepTreesAndDeepConditionsDoNotRecurse)
 TEST(XPathTest, QueriesThatSearchEverythingForEveryNodeStop)
 {
     // Conditions that search the whole tree from every candidate cost a
-    // power of its size; the query gives up instead of running for hours.
+    // power of its size; the query gives up with an error instead of running
+    // for hours or giving a part of its result as if it were all.
     std::string json = "[";
     for (int i = 0; i < 3000; ++i)
         json += i ? ",[1]" : "[1]";
     json += "]";
     std::unique_ptr<THtXMLNode> root = THtXMLNode::CreatefromJSON(FromUTF8(json));
-    root->XPath(u"//*[//*[//*[//*[@x]]]]");
-    root->XPathValue(u"//*[//*[//*[//*[@x]]]]");
-    root->XPathSet(u"//*//*//*//*//*/@y", u"1");
+    EXPECT_THROW(root->XPath(u"//*[//*[//*[//*[@x]]]]"), ENodePathLimit);
+    EXPECT_THROW(root->XPathValue(u"//*[//*[//*[//*[@x]]]]"), ENodePathLimit);
+    EXPECT_THROW(root->XPathSet(u"//*[//*[//*[//*[@x]]]]/@y", u"1"), ENodePathLimit);
+    root->XPathSet(u"//*//*//*//*//*/@y", u"1"); // many steps, each cheap: within the budget
     // Ordinary queries over the same tree are complete.
     EXPECT_EQ(root->XPath(u"//value").GetCount(), 3000);
     EXPECT_EQ(root->XPath(u"array[value='1']").GetCount(), 3000);
+}
+
+TEST(XPathTest, AConditionOnEveryNodeOfALargeTreeCompletes)
+{
+    // A query like this once stopped part way and gave what it had found.
+    std::string xml = "<list>";
+    for (int i = 0; i < 300000; ++i)
+        xml += "<item><name/></item>";
+    xml += "</list>";
+    std::unique_ptr<THtXMLNode> root = THtXMLNode::CreateFromBytes(xml);
+    EXPECT_EQ(root->XPath(u"//item[name]").GetCount(), 300000);
 }
 
 } // namespace

@@ -156,6 +156,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
         self.close_connection = True
 
+    # Content-Length n, then one byte every `every` seconds: never silent long
+    # enough for the idle time-out.
+    def route_drip(self, query, body):
+        n = int(query.get("n", 20))
+        self.send_response(200)
+        self.send_header("Content-Length", str(n))
+        self.end_headers()
+        self.wfile.flush()
+        try:
+            for _ in range(n):
+                self.wfile.write(b"d")
+                self.wfile.flush()
+                time.sleep(float(query.get("every", 0.5)))
+        except OSError:
+            pass
+        self.close_connection = True
+
     def route_log(self, query, body):
         with LOG_LOCK:
             text = "\n".join(LOG) + "\n"

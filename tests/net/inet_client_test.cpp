@@ -295,6 +295,46 @@ TEST_F(InetClientTest, TimeOutsEndSilentPeers)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
 }
 
+TEST_F(InetClientTest, DeadlineEndsDrippingPeers)
+{
+    EXPECT_EQ(THtInetClient().RequestTimeOut(), 60000);
+    // Two bytes a second never trips the idle time-out; the deadline ends it.
+    auto started = std::chrono::steady_clock::now();
+    FClient.SetRequestTimeOut(1500);
+    EXPECT_THAT(ErrorOf([&] { FClient.GetBytes(Url("http", "/drip?n=40&every=0.5")); }), HasSubstr("curl error 28"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+    // The deadline covers the redirects too, and a request within it succeeds.
+    EXPECT_EQ(FClient.Get(Url("http", "/chain?n=3")), u"end of chain");
+}
+
+TEST_F(InetClientTest, CredentialsInTheUrl)
+{
+    auto withCredentials = [](const std::string& scheme, const std::string& path, const std::string& listener = "main") {
+        std::string url = FServer->Url(scheme, path, listener);
+        return FromUTF8(url.insert(url.find("://") + 3, "anna:s3cret@"));
+    };
+    EXPECT_FALSE(HasHeader(ParseEcho(FClient.Get(withCredentials("http", "/echo"))), "Authorization:"))
+        << "never over plain http";
+    TEcho secure = ParseEcho(FClient.Get(withCredentials("https", "/echo")));
+    EXPECT_TRUE(HasHeader(secure, "Authorization: Basic YW5uYTpzM2NyZXQ=")) << "over https to the origin asked for";
+    std::string elsewhere = FServer->Url("https", "/echo", "second");
+    EXPECT_FALSE(HasHeader(ParseEcho(FClient.Get(withCredentials("https", "/redirect?to=" + elsewhere))), "Authorization:"));
+
+    // No error text shows them.
+    for (const UString& url : {withCredentials("http", "/chain?n=11"), withCredentials("https", "/chain?n=11"),
+             withCredentials("http", "/stall?secs=10"), withCredentials("http", "/", "silent")}) {
+        FClient.SetTimeOut(1000);
+        FClient.SetConnectTimeOut(300);
+        std::string message = ErrorOf([&] { FClient.Get(url); });
+        EXPECT_NE(message, "") << ToUTF8(url);
+        EXPECT_THAT(message, testing::Not(HasSubstr("s3cret"))) << message;
+    }
+    std::string moved = ErrorOf([&] { FClient.Get(Url("http", "/redirect?to=ftp://bob:hunter2@127.0.0.1/x")); });
+    EXPECT_THAT(moved, HasSubstr("only http and https"));
+    EXPECT_THAT(moved, testing::Not(HasSubstr("hunter2")));
+    EXPECT_THAT(ErrorOf([&] { FClient.Get(u"ftp://anna:s3cret@127.0.0.1/"); }), testing::Not(HasSubstr("s3cret")));
+}
+
 TEST_F(InetClientTest, UrlsThatAreNotFetched)
 {
     UString longUrl = Url("http", "/echo?tag=long&pad=") + UString(4096, u'p');

@@ -167,4 +167,34 @@ TEST_F(ScriptRunnerTest, EverythingButAssignmentsIsRefusedByName)
     }
 }
 
+TEST_F(ScriptRunnerTest, TextsAndOutputAreBounded)
+{
+    // Forty doublings of sixteen characters would ask for terabytes.
+    UString doubling = u"Totals.s := '0123456789abcdef';\n";
+    for (int i = 0; i < 40; ++i)
+        doubling += u"Totals.s := Totals.s + Totals.s;\n";
+    try {
+        Run(doubling);
+        ADD_FAILURE() << "no error";
+    } catch (const EHtScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 22: the text would be longer than 16777216 characters"),
+            std::string::npos)
+            << error.what();
+    }
+    // Many statements of large texts: the sum is bounded too.
+    UString many = u"Totals.s := '0123456789abcdef';\n";
+    for (int i = 0; i < 20; ++i)
+        many += u"Totals.s := Totals.s + Totals.s;\n";
+    for (int i = 0; i < 40; ++i)
+        many += u"Totals.t := Totals.s;\n";
+    try {
+        Run(many);
+        ADD_FAILURE() << "no error";
+    } catch (const EHtScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("the script writes more than 67108864 characters in all"),
+            std::string::npos)
+            << error.what();
+    }
+}
+
 } // namespace

@@ -38,6 +38,7 @@ const TCase kCases[] = {
         "[   abc][abcd][x]"},
     // The blanks of the pattern are copied where they stand, also before the first digit.
     {u"{{#formatmoney}}1234567.891{{/formatmoney}}|{{#formatmoney}}x{{/formatmoney}}", " 1 234 567.89|   0"},
+    {u"{{#formatmoney}}5000000000{{/formatmoney}}|{{#formatmoney}}-2.5e3{{/formatmoney}}", "5 000 000 000|-  2 500"},
     {u"{{#formatdate}}2018-05-29T10:20:30Z|dd.mm.yyyy hh:nn{{/formatdate}}", "29.05.2018 10:20"},
     {u"{{#formatdate}}29.05.2018 yyyy/mm/dd{{/formatdate}}", "2018/05/29"},
     {u"{{#formatdate}}not a date|dd.mm.yy{{/formatdate}}", "not a date|dd.mm.yy"},

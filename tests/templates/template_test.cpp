@@ -17,7 +17,7 @@ constexpr const char16_t* kData = uR"({
   "title": "Top \"quoted\" & <b>",
   "word": "abc", "field": "title", "multi": "a\nb", "html": "<i>x</i>",
   "yes": "true", "no": "FALSE", "price": "1234.5",
-  "when": "2018-05-29T00:00:00Z", "soon": "soon",
+  "when": "2018-05-29T00:00:00Z", "soon": "soon", "big": "4294967296", "sci": "12.5e2",
   "items": [
     {"name": "one", "ok": "true", "tags": ["a", "b"]},
     {"name": "two", "ok": "false", "tags": ["c"]},
@@ -66,6 +66,7 @@ const TCase kCases[] = {
     {u"{{soon(dd.mm.yy)}}", "soon"},
     {u"[{{missing(dd.mm.yy)}}]", "[]"},
     {u"{{price(#,##0.00)}} {{word(0.00)}}", "1,234.50 0.00"},
+    {u"{{D.big(#,##0)}} {{sci(#,##0)}}", "4,294,967,296 1,250"},
     // Raw blocks keep their markers; the test is case-sensitive.
     {u"<script>{{word}}</script>{{word}}", "<script>{{word}}</script>abc"},
     {u"<template-row a=\"{{word}}\">{{word}}</template-row>!", "<template-row a=\"{{word}}\">{{word}}</template-row>!"},

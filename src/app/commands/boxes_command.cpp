@@ -113,15 +113,21 @@ int RunBoxes(const TCommandContext& context)
     document.Layout(width, height);
 
     char buffer[128];
+    TPathBuilder paths;
     WalkTree(&document, [&](THtNode* n) {
-        if (!Listed(n))
-            return n == &document || n->TagType == htIdent;
-        TRectF r = BoxOf(static_cast<TElement*>(n));
-        std::snprintf(buffer, sizeof buffer, "\t%.2f %.2f %.2f %.2f", double(r.Left), double(r.Top),
-            double(r.Width()), double(r.Height()));
-        context.Out << ElementPath(n) << buffer << '\n';
-        return n->TagType == htIdent;
-    }, [](THtNode*) {});
+        const std::string& path = paths.Enter(n);
+        bool open = n == &document || n->TagType == htIdent;
+        if (Listed(n)) {
+            TRectF r = BoxOf(static_cast<TElement*>(n));
+            std::snprintf(buffer, sizeof buffer, "\t%.2f %.2f %.2f %.2f", double(r.Left), double(r.Top),
+                double(r.Width()), double(r.Height()));
+            context.Out << path << buffer << '\n';
+            open = n->TagType == htIdent;
+        }
+        if (open)
+            paths.Open(n);
+        return open;
+    }, [&](THtNode* n) { paths.Leave(n); });
     return 0;
 }
 

@@ -1,7 +1,7 @@
-#include <fstream>
 #include <ostream>
 
 #include "app/command.h"
+#include "core/atomic_file.h"
 #include "net/inet_client.h"
 
 namespace qb::app {
@@ -36,8 +36,19 @@ int RunFetch(const TCommandContext& context)
 
     THtInetClient client;
     client.SetCAFile(caFile);
+    // An error status is a failure, as for curl --fail: its page is neither
+    // printed nor written.
+    auto failed = [&] {
+        if (client.ResponseCode() < 400)
+            return false;
+        context.Err << "HTTP " << client.ResponseCode() << ": nothing " << (output.empty() ? "printed" : "written")
+                    << '\n';
+        return true;
+    };
     if (output.empty()) {
         UString text = client.Get(FromUTF8(url));
+        if (failed())
+            return 1;
         context.Out << ToUTF8(text);
         context.Err << "HTTP " << client.ResponseCode();
         if (!client.ResponseContentType().empty())
@@ -45,12 +56,13 @@ int RunFetch(const TCommandContext& context)
         context.Err << '\n';
         return 0;
     }
+    if (FromUTF8(url).size() > THtInetClient::kMaxBytesURLLength)
+        throw EHtException("URL longer than " + std::to_string(THtInetClient::kMaxBytesURLLength)
+            + " characters: not fetched");
     TBytes bytes = client.GetBytes(FromUTF8(url));
-    std::ofstream file(output, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file)
-        throw EHtException("Cannot write \"" + output + "\"");
+    if (failed())
+        return 1;
+    WriteFileAtomically(output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     context.Err << bytes.size() << " bytes written to " << output << '\n';
     return 0;
 }

@@ -1,11 +1,11 @@
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "app/command.h"
 #include "app/data_input.h"
 #include "app/demo_samples.h"
 #include "app/generate_pipeline.h"
+#include "core/atomic_file.h"
 #include "markup/html_encoding.h"
 
 namespace qb::app {
@@ -65,9 +65,7 @@ int RunGenerate(const TCommandContext& context)
         context.Out << html;
         return 0;
     }
-    std::ofstream out(outputFile, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(html.data(), std::streamsize(html.size())) || !out.flush())
-        throw EHtException("cannot write '" + outputFile + "'");
+    WriteFileAtomically(outputFile, html);
     return 0;
 }
 

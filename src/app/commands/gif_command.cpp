@@ -1,14 +1,44 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <vector>
 
 #include "app/command.h"
 #include "app/png_writer.h"
+#include "core/atomic_file.h"
 #include "graphics/gif_image.h"
 
 namespace qb::app {
 
 namespace {
+
+std::string FrameFileName(int32_t Index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%03d.png", int(Index));
+    return name;
+}
+
+// Removes the frame files of an earlier run numbered First and above, and
+// nothing else.
+void RemoveFramesFrom(const std::string& Folder, int32_t First)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() < 13 || name.rfind("frame-", 0) != 0 || name.substr(name.size() - 4) != ".png")
+            continue;
+        std::string digits = name.substr(6, name.size() - 10);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        int32_t index = std::stoi(digits);
+        if (index >= First && name == FrameFileName(index))
+            stale.push_back(entry.path());
+    }
+    for (const auto& path : stale)
+        std::filesystem::remove(path, error);
+}
 
 int RunGif(const TCommandContext& context)
 {
@@ -32,6 +62,7 @@ int RunGif(const TCommandContext& context)
         throw EUsageError("expected a GIF file");
 
     THtGifImage image;
+    context.Activity = "decoding " + file;
     image.LoadfromFile(file);
     if (!frames.empty()) {
         std::error_code error;
@@ -41,6 +72,9 @@ int RunGif(const TCommandContext& context)
     }
     context.Out << "screen " << image.Width() << "x" << image.Height() << ", " << image.Frames().Count()
                 << " frames\n";
+    // The frames go to temporaries first; only when all are written do they
+    // replace the files of an earlier run, whose extra frames then go.
+    std::vector<TAtomicFile> written;
     for (int32_t k = 0; k < image.Frames().Count(); ++k) {
         THtGIFFrame* frame = image.Frames()[k];
         context.Out << "frame " << k << ": delay " << frame->Delay() * 10 << " ms";
@@ -48,14 +82,19 @@ int RunGif(const TCommandContext& context)
             context.Out << ", no image";
         if (!frames.empty()) {
             image.SetFrameIndex(k);
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%03d.png", int(k));
-            std::string path = (std::filesystem::path(frames) / name).string();
-            WritePng(path, image.Bitmap()->ToArgbPixels());
+            std::string path = (std::filesystem::path(frames) / FrameFileName(k)).string();
+            TAtomicFile file(path);
+            file.Write(EncodePng(image.Bitmap()->ToArgbPixels()));
+            file.Finish();
+            written.push_back(std::move(file));
             context.Out << " -> " << path;
         }
         context.Out << '\n';
     }
+    for (TAtomicFile& file : written)
+        file.Commit();
+    if (!frames.empty())
+        RemoveFramesFrom(frames, image.Frames().Count());
     int32_t loops = image.LoopCount();
     context.Out << "loop count: " << loops << (loops == 0 ? " (endless)" : "") << '\n';
     return 0;

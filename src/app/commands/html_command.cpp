@@ -16,8 +16,9 @@ int RunHtml(const TCommandContext& context)
     std::string bytes = ReadCommandInput(context, arguments.Source);
 
     THtmlPage page = ParseHtmlBytes(bytes);
+    context.Activity = "writing the page";
     if (tree) {
-        context.Out << PrintHtmlTree(page.Root.get(), page.Declarations);
+        context.Out << PrintHtmlTree(page.Root.get(), page.Declarations, kMaxTextOutput);
         return 0;
     }
     std::string html = ToUTF8(WriteHtmlPage(page));

@@ -73,21 +73,28 @@ int RunStyle(const TCommandContext& context)
     cascade.CollectStyleSheets(root);
     cascade.CalcStyles(root);
 
+    TPathBuilder paths;
     WalkTree(root, [&](THtNode* n) {
         auto* e = static_cast<TStyledHTMLNode*>(n);
+        const std::string& path = paths.Enter(n);
         // Script and style elements are listed too: they have a style (no display).
         bool element = e->IsElement() || n->TagType == htScript || n->TagType == htStyle;
-        if (!element || !e->Style())
-            return n->TagType == htIdent || !n->Parent();
-        std::string line = ElementPath(n) + "\t";
+        if (!element || !e->Style()) {
+            bool open = n->TagType == htIdent || !n->Parent();
+            if (open)
+                paths.Open(n);
+            return open;
+        }
+        std::string line = path + "\t";
         for (size_t i = 0; i < props.size(); ++i) {
             if (i)
                 line += ' ';
             line += ToUTF8(props[i]) + ": " + ToUTF8(ComputedValueText(*e->Style(), props[i])) + ";";
         }
         context.Out << line << '\n';
+        paths.Open(n);
         return true;
-    }, [](THtNode*) {});
+    }, [&](THtNode* n) { paths.Leave(n); });
     return 0;
 }
 

@@ -12,7 +12,8 @@ int RunXml(const TCommandContext& context)
     TInputArguments arguments = ParseInputArguments(context.Args, {"--formatted"});
     bool formatted = arguments.Has("--formatted");
     std::unique_ptr<THtXMLNode> root = ReadXMLBytes(ReadCommandInput(context, arguments.Source));
-    WriteLine(context.Out, formatted ? root->FormattedCode() : root->Code());
+    context.Activity = "writing the XML text";
+    WriteLine(context.Out, formatted ? root->FormattedCode(kMaxTextOutput) : root->Code());
     return 0;
 }
 
