@@ -169,7 +169,7 @@ TEST(CSSBackground, Images)
     EXPECT_FALSE(ReadBackground("none").Present());
     // A function holding another function ends at its own parenthesis: what
     // follows it is still read.
-    EXPECT_EQ(U8(ReadBackground("-webkit-cross-fade(image(a.png), 50%) url(b.png)").Image), "b.png");
+    EXPECT_EQ(U8(ReadBackground("image-set(image(a.png) 1x) url(b.png)").Image), "b.png");
     EXPECT_EQ(U8(ReadBackground("rgb(calc(10), 0, 0) url(c.png) cover").Image), "c.png");
     EXPECT_EQ(ReadBackground("rgb(calc(10), 0, 0) url(c.png) cover").BackgroundSize, bsCover);
 }
