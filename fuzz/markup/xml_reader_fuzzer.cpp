@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/exception.h"
+#include "markup/markup_errors.h"
 #include "markup/xml_node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -28,8 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (copy->UTF8Code(false) != node->UTF8Code(false))
         std::abort();
     qb::UString query = qb::FromUTF8(path);
-    node->XPath(query);
-    node->XPathValue(query);
-    copy->XPathSet(query, u"v");
+    try {
+        node->XPath(query);
+        node->XPathValue(query);
+        copy->XPathSet(query, u"v");
+    } catch (const qb::ENodePathLimit&) {
+        // A path that would test too many nodes is refused: the bound at work.
+    }
     return 0;
 }
