@@ -37,26 +37,10 @@ constexpr float kNoMax = float(1 << 30);
 
 bool TElement::StartsFloatContext() const
 {
-    if (IsLayoutRoot() || TagId() == THtTagId::Body)
-        return true;
-    const TBaseElementStyle* s = Style();
-    if (!s || IsText())
-        return false;
-    switch (s->Display()) {
-    case dsInlineBlock:
-    case dsTable:
-    case dsTableRow:
-    case dsTableCell:
-    case dsFlex:
-    case dsInlineFlex:
-    case dsInlineTable:
-        return true;
-    default:
-        break;
-    }
-    TElementPosition p = s->Position();
-    return p == epAbsolute || p == epFixed || p == epRunning || s->Float() != fNone || s->OverflowX() != eoVisible
-        || s->OverflowY() != eoVisible;
+    // The boxes that start a new float context are those the styled node
+    // already calls block containers (roots, body, inline-blocks, table
+    // parts, flex boxes, out-of-flow boxes, floats, clipped overflow).
+    return IsBlockContainer();
 }
 
 float TElement::GetLeft(float y1, float y2) const
