@@ -43,20 +43,9 @@ TWhiteSpace THtLineBlock::WhiteSpace() const
     return s->WhiteSpace();
 }
 
-bool THtLineBlock::CanBreakBefore() const
+bool THtLineBlock::CanBreakAt(THtTextRunFlag Side) const
 {
-    if (!Has(trfBreakBefore))
-        return false;
-    if (E->IsLineBreak())
-        return true;
-    if (!IsText() && E->IsBlock())
-        return false;
-    return WhiteSpace() != wsNowrap;
-}
-
-bool THtLineBlock::CanBreakAfter() const
-{
-    if (!Has(trfBreakAfter))
+    if (!Has(Side))
         return false;
     if (E->IsLineBreak())
         return true;

@@ -44,8 +44,11 @@ public:
     bool IsText() const { return Has(trfText); }
     bool InFlow() const { return !Has(trfOutofFlow); }
     // Break opportunities as the line breaker sees them.
-    bool CanBreakBefore() const;
-    bool CanBreakAfter() const;
+    bool CanBreakBefore() const { return CanBreakAt(trfBreakBefore); }
+    bool CanBreakAfter() const { return CanBreakAt(trfBreakAfter); }
+    // A break on that side: the run allows it, a line break always does,
+    // blocks and nowrap text never do.
+    bool CanBreakAt(THtTextRunFlag Side) const;
     TWhiteSpace WhiteSpace() const;
     // Takes the box out of its flow's chain.
     void RemoveFromFlow();
