@@ -3,6 +3,11 @@
 // everything, any style over none, the wider, then by style (double,
 // solid, dashed, dotted, ridge, outset, groove, inset); on a full tie the
 // cell above or to the left, and a cell over the table.
+//
+// An edge is centred on the grid line between its cells: each cell (and
+// the table, at its outer edges) takes half of it as its border, so a
+// cell's border box runs from grid line to grid line. Collapsed keeps the
+// whole edge for painting.
 
 #include <algorithm>
 #include <array>
@@ -112,10 +117,10 @@ void TTableElement::ResolveCollapsedBorders()
             const auto& e = resolved[i++];
             for (int32_t side = 0; side < 4; ++side)
                 c->Collapsed[side] = e[size_t(side)];
-            c->BorderTop = e[bsdTop].Width;
-            c->BorderRight = e[bsdRight].Width;
-            c->BorderBottom = e[bsdBottom].Width;
-            c->BorderLeft = e[bsdLeft].Width;
+            c->BorderTop = e[bsdTop].Width / 2;
+            c->BorderRight = e[bsdRight].Width / 2;
+            c->BorderBottom = e[bsdBottom].Width / 2;
+            c->BorderLeft = e[bsdLeft].Width / 2;
             c->SetFlagBit(efHasBorder, c->BorderTop + c->BorderRight + c->BorderBottom + c->BorderLeft > 0);
             if (row->Row == 0)
                 top = std::max(top, e[bsdTop].Width);

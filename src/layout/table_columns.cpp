@@ -257,9 +257,7 @@ void TTableElement::CalcColumnModel()
     // The cells feed the columns; fixed layout reads the first row only.
     for (TTableRow* row : FRows) {
         for (TTableCell* cell : row->FCells) {
-            float b = cell->BorderLeft + cell->BorderRight;
-            if (FCollapse)
-                b /= 2;
+            float b = cell->BorderLeft + cell->BorderRight; // halves when collapsed
             float dd = cell->InnerDeltaX();
             float minNeed = std::ceil(cell->MinContentWidth() + dd + b);
             float maxNeed = std::max(minNeed, std::ceil(cell->MaxContentWidth() + dd + b));

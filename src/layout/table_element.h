@@ -125,7 +125,8 @@ public:
     int32_t GridSpan = 1;  // the columns the grid gave it (after merging empty columns)
     int32_t RowSpan = 1;   // the rows the grid gave it (cut at the last row)
     bool InGrid = false;   // false for a cell the grid has no room for
-    // The collapsed borders, top, right, bottom, left (collapsed tables only).
+    // The collapsed borders, top, right, bottom, left (collapsed tables
+    // only): whole edges, centred on the border box's edges.
     TCollapsedEdge Collapsed[4];
 
     // Sets the edges the table gives: its cell padding where the style has

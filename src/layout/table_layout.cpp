@@ -364,7 +364,6 @@ void TTableRow::LayoutRow()
     TMeasure given = s->Height();
     float content = given.Given() && given.FMUnit != muPercent ? std::round(MeasureToPx(given)) : 0;
     float minHeight = content;
-    bool collapse = t->Collapsed();
     float rowLeft = float(t->HCellSpacing);
     for (TTableCell* cell : FCells) {
         THtLineBlock* b = cell->LineBlocks.First();
@@ -372,20 +371,12 @@ void TTableRow::LayoutRow()
             continue;
         float x = t->ColLeft(cell->Col) - rowLeft;
         float w = t->ColWidth(cell->Col, cell->GridSpan);
-        float top = 0;
-        if (collapse) {
-            x -= cell->BorderLeft / 2;
-            w += (cell->BorderLeft + cell->BorderRight) / 2;
-            top = -cell->BorderTop / 2;
-        }
         MaxTopBorder = std::max(MaxTopBorder, cell->BorderTop);
-        cell->OuterRect = TRectF{x, top, x + w, top};
+        cell->OuterRect = TRectF{x, 0, x + w, 0};
         b->Left = x;
-        b->Top = top;
+        b->Top = 0;
         cell->LayoutInCell();
         float h = cell->OuterRect.Height();
-        if (collapse)
-            h -= (cell->BorderTop + cell->BorderBottom) / 2;
         if (cell->RowSpan > 1) {
             SetSpanHeight(cell->RowSpan, h);
         } else {
@@ -406,7 +397,6 @@ void TTableRow::UpdateHeight(float NewHeight)
     OuterRect.Bottom = OuterRect.Top + NewHeight;
     SetBoxToRect(this);
     float v = float(t->VCellSpacing);
-    bool collapse = t->Collapsed();
     int32_t rows = t->RowCount();
     float tallest = NewHeight;
     for (TTableCell* cell : FCells) {
@@ -416,11 +406,9 @@ void TTableRow::UpdateHeight(float NewHeight)
         float h = v * float(std::max(0, k - 1));
         for (int32_t i = Row; i < Row + k; ++i)
             h += t->FRowHeights[size_t(i)];
-        float top = collapse ? -cell->BorderTop / 2 : 0;
-        float bottom = h + (collapse ? cell->BorderBottom / 2 : 0);
-        cell->OuterRect.Top = top;
-        cell->OuterRect.Bottom = bottom;
-        cell->InnerHeight = std::max(0.f, bottom - top - cell->InnerDeltaY() - cell->OuterDeltaY());
+        cell->OuterRect.Top = 0;
+        cell->OuterRect.Bottom = h;
+        cell->InnerHeight = std::max(0.f, h - cell->InnerDeltaY() - cell->OuterDeltaY());
         tallest = std::max(tallest, h);
         cell->UpdateVAlign();
         SetBoxToRect(cell);

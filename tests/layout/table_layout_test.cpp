@@ -118,12 +118,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsAndCells, ::testing::Values(
 class CollapsedBorders : public ::testing::TestWithParam<TBoxCase> {};
 TEST_P(CollapsedBorders, PlaceTheCell) { CheckBox(GetParam(), 200); }
 // Two cells with 2px and 6px borders and 1px padding: the shared edge is
-// 6px; each cell takes half of it, the table holds half of the outer edges.
+// 6px. Edges are centred on the grid lines: each cell's border box runs
+// from line to line, and the table holds the outer halves.
 constexpr const char16_t* kCollapsed = u"<table id=t style='border-collapse:collapse'><tr>"
                                        u"<td id=a style='border:2px solid'>a<td id=b style='border:6px solid'>b</table>";
 INSTANTIATE_TEST_SUITE_P(Cases, CollapsedBorders, ::testing::Values(
-    Case("the wider border wins the shared edge", kCollapsed, u"a", 0, 2, 15, 20),
-    Case("the neighbour starts inside that edge", kCollapsed, u"b", 9, 0, 19, 24),
+    Case("the wider border wins the shared edge", kCollapsed, u"a", 1, 3, 11, 18),
+    Case("the neighbour starts on the same grid line", kCollapsed, u"b", 12, 3, 13, 18),
     Case("the table holds the outer halves", kCollapsed, u"t", 0, 0, 28, 24),
     Case("no spacing between collapsed cells",
         u"<table style='border-collapse:collapse' cellspacing=5 cellpadding=0><tr><td>a<td id=b>b</table>", u"b", 5, 0,
@@ -150,7 +151,7 @@ TEST_P(BorderConflicts, ResolveTheSharedEdge)
     EXPECT_EQ(b->Collapsed[bsdLeft].Width, c.Width);
     EXPECT_EQ(a->Collapsed[bsdRight].Style, c.Style);
     EXPECT_EQ(b->Collapsed[bsdLeft].Style, c.Style);
-    EXPECT_EQ(a->BorderRight, c.Width);
+    EXPECT_EQ(a->BorderRight, c.Width / 2);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, BorderConflicts, ::testing::Values(
     TConflictCase{"wider wins", u"border:2px solid", u"border:5px dotted", 5, lsDotted},
