@@ -2,6 +2,10 @@
 
 #include "layout/table_element.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace qb {
 
 namespace {
@@ -73,6 +77,150 @@ UString TTableElement::AsCSV() const
         out += u"\r\n";
     }
     return out;
+}
+
+} // namespace qb
+
+namespace qb {
+
+namespace {
+
+// A new element of the registered class for Tag, as the last child of Parent.
+TElement* NewChild(TElement* Parent, UStringView Tag)
+{
+    auto* e = static_cast<TElement*>(Parent->AddChild(GetLayoutElementClass(Tag)));
+    e->SetTag(Tag);
+    e->TagType = htIdent;
+    return e;
+}
+
+TTableCell* NewCell(TElement* Row, UStringView Content)
+{
+    auto* cell = static_cast<TTableCell*>(NewChild(Row, u"td"));
+    cell->SetInnerText(Content);
+    return cell;
+}
+
+// A number when the whole text is one; false otherwise.
+bool AsNumber(const UString& Text, double& Value)
+{
+    std::string s = ToUTF8(Text);
+    if (s.empty() || s.size() > 64)
+        return false;
+    char* end = nullptr;
+    Value = std::strtod(s.c_str(), &end);
+    return end && *end == 0;
+}
+
+} // namespace
+
+TTableRow* TTableElement::InsertRow(int32_t NewRowIndex, UStringView CellContent)
+{
+    int32_t count = RowCount();
+    TTableRow* before = NewRowIndex >= 0 && NewRowIndex < count ? Row(NewRowIndex) : nullptr;
+    TTableRow* last = count > 0 ? Row(count - 1) : nullptr;
+    TElement* parent = before ? before->ElementParent() : last ? last->ElementParent() : this;
+    auto* row = static_cast<TTableRow*>(NewChild(parent, u"tr"));
+    for (int32_t c = 0; c < std::max(1, FColCount); ++c)
+        NewCell(row, CellContent);
+    if (before)
+        parent->InsertBefore(before, row);
+    else
+        parent->Add(row);
+    StyleChanged(true);
+    Prepare();
+    return row;
+}
+
+void TTableElement::DeleteRow(int32_t RowIndex)
+{
+    if (RowIndex < 0 || RowIndex >= RowCount())
+        return;
+    TTableRow* row = Row(RowIndex);
+    FRows.clear(); // no pointer to the row outlives it
+    row->ElementParent()->DeleteChild(row);
+    StyleChanged(true);
+    Prepare();
+}
+
+void TTableElement::InsertCol(int32_t NewColIndex, UStringView CellContent, UStringView AWidth)
+{
+    for (TTableRow* row : std::vector<TTableRow*>(FRows)) {
+        // Before the first cell starting at or after the column.
+        TTableCell* next = nullptr;
+        for (TTableCell* c : row->FCells)
+            if (c->Col >= NewColIndex) {
+                next = c;
+                break;
+            }
+        TTableCell* cell = NewCell(row, CellContent);
+        if (!AWidth.empty())
+            cell->SetAttribute(u"width", AWidth);
+        if (next)
+            row->InsertBefore(next, cell);
+        else
+            row->Add(cell);
+    }
+    StyleChanged(true);
+    Prepare();
+}
+
+void TTableElement::DeleteCol(int32_t ColIndex)
+{
+    if (ColIndex < 0 || ColIndex >= FColCount)
+        return;
+    std::vector<TTableCell*> gone;
+    for (TTableRow* row : FRows)
+        for (TTableCell* c : row->FCells) {
+            if (c->Col == ColIndex && c->GridSpan == 1)
+                gone.push_back(c);
+            else if (c->Col <= ColIndex && ColIndex < c->Col + c->GridSpan)
+                c->SetAttribute(u"colspan", FromASCII(std::to_string(std::max(1, c->ColSpan - 1))));
+        }
+    FRows.clear();
+    for (TTableCell* c : gone)
+        c->ElementParent()->DeleteChild(c);
+    StyleChanged(true);
+    Prepare();
+}
+
+void TTableElement::Sort(int32_t Col, bool Asc)
+{
+    // Row groups in turn: the table itself for rows directly in it.
+    std::vector<TElement*> groups{this};
+    groups.insert(groups.end(), TBodies.begin(), TBodies.end());
+    if (TFoot)
+        groups.push_back(TFoot);
+    for (TElement* g : groups) {
+        struct TKey {
+            TTableRow* Row;
+            UString Text;
+            double Number;
+            bool IsNumber;
+        };
+        std::vector<TKey> keys;
+        for (TTableRow* r : Body)
+            if (r->ElementParent() == g) {
+                TKey k{r, CellText(Col, r->Row), 0, false};
+                k.IsNumber = AsNumber(k.Text, k.Number);
+                keys.push_back(std::move(k));
+            }
+        if (keys.size() < 2)
+            continue;
+        std::stable_sort(keys.begin(), keys.end(), [Asc](const TKey& a, const TKey& b) {
+            bool less = a.IsNumber && b.IsNumber ? a.Number < b.Number : a.Text < b.Text;
+            bool greater = a.IsNumber && b.IsNumber ? b.Number < a.Number : b.Text < a.Text;
+            return Asc ? less : greater;
+        });
+        // Put the rows back in the places the group's rows held, in order.
+        TElement* anchor = keys.front().Row->Previous();
+        for (const TKey& k : keys) {
+            g->InsertAfter(anchor, k.Row);
+            anchor = k.Row;
+        }
+    }
+    StyleChanged(true);
+    Prepare();
 }
 
 } // namespace qb

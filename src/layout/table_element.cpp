@@ -39,9 +39,11 @@ UString IntText(int32_t n)
     return FromASCII(std::to_string(n));
 }
 
+// A row of the table (one made by editing has no style yet and counts).
 bool IsRow(const TElement* E)
 {
-    return E && !E->IsText() && E->NodeClass() == TTableRow::Class() && E->Style() && E->Style()->Display() != dsNone;
+    return E && !E->IsText() && E->NodeClass() == TTableRow::Class()
+        && (!E->Style() || E->Style()->Display() != dsNone);
 }
 
 bool IsRowGroupTag(THtTagId Id)
@@ -241,7 +243,7 @@ void TTableElement::Prepare()
     };
     for (int32_t i = 0; i < Count(); ++i) {
         TElement* c = Child(i);
-        if (c->IsText() || !c->Style() || c->Style()->Display() == dsNone)
+        if (c->IsText() || (c->Style() && c->Style()->Display() == dsNone))
             continue;
         THtTagId id = c->TagId();
         if (id == THtTagId::Caption) {
@@ -315,7 +317,7 @@ void TTableElement::BuildGrid()
                 continue;
             auto* cell = static_cast<TTableCell*>(e);
             cell->InGrid = false;
-            if (!cell->Style() || cell->Style()->Display() == dsNone)
+            if (cell->Style() && cell->Style()->Display() == dsNone)
                 continue;
             int32_t col = cursor + 1;
             while (col < FColCount && covered[size_t(col)] > 0)

@@ -200,6 +200,21 @@ public:
     UString AsCSV() const;
     UString CellText(int32_t Col, int32_t Row) const;
 
+    // Editing (table_data.cpp). Each edits the tree and builds the grid
+    // again; the next layout styles and places what changed.
+    // A new row of one cell per column, each holding the text CellContent,
+    // before row NewRowIndex (appended past the last row).
+    TTableRow* InsertRow(int32_t NewRowIndex, UStringView CellContent);
+    void DeleteRow(int32_t RowIndex);
+    // A new cell holding CellContent in every row before column NewColIndex
+    // (appended past the last); AWidth, when not empty, is its width.
+    void InsertCol(int32_t NewColIndex, UStringView CellContent, UStringView AWidth);
+    // Removes the cells starting in the column; cells spanning it lose one column.
+    void DeleteCol(int32_t ColIndex);
+    // Orders the body rows of each row group by the text of column Col
+    // (numbers by value), keeping equal rows in their order.
+    void Sort(int32_t Col, bool Asc);
+
     std::vector<TTableRow*> Header, Body;
     uint8_t TableFlags = tfNeedPrepare;
     TTableColumns Columns;

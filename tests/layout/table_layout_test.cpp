@@ -215,6 +215,32 @@ TEST(TableData, CsvQuotesWhereNeeded)
     EXPECT_EQ(ToUTF8(t->CellText(1, 0)), "note");
 }
 
+TEST(TableData, EditingRowsAndColumns)
+{
+    auto doc = LayoutPage(u"<table id=t><tr><td>b<td>2<tr><td>a<td>10<tr><td>c<td>1</table>");
+    auto* t = static_cast<TTableElement*>(ById(*doc, u"t"));
+    auto csv = [t] { return ToUTF8(t->AsCSV()); };
+    t->InsertRow(1, u"new");
+    EXPECT_EQ(csv(), "b,2\r\nnew,new\r\na,10\r\nc,1\r\n");
+    t->DeleteRow(1);
+    EXPECT_EQ(csv(), "b,2\r\na,10\r\nc,1\r\n");
+    t->Sort(1, true); // numbers by value
+    EXPECT_EQ(csv(), "c,1\r\nb,2\r\na,10\r\n");
+    t->Sort(0, false);
+    EXPECT_EQ(csv(), "c,1\r\nb,2\r\na,10\r\n");
+    t->Sort(0, true);
+    EXPECT_EQ(csv(), "a,10\r\nb,2\r\nc,1\r\n");
+    t->InsertCol(1, u"x", u"30");
+    EXPECT_EQ(csv(), "a,x,10\r\nb,x,2\r\nc,x,1\r\n");
+    t->DeleteCol(0);
+    EXPECT_EQ(csv(), "x,10\r\nx,2\r\nx,1\r\n");
+    // The edited table lays out: the new column has its width.
+    doc->Layout(200, 600);
+    TTableCell* cell = t->Row(2)->Cells(0);
+    EXPECT_EQ(cell->AbsoluteBorderRect().Width(), 32);
+    EXPECT_EQ(t->ColCount(), 2);
+}
+
 TEST(TableHostile, ShapesStayBounded)
 {
     // Deeply nested tables, rows and cells without tables, empty groups.
