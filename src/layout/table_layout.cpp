@@ -161,29 +161,10 @@ bool TTableElement::CalcLayout()
     if (!IsTableDisplay())
         return TElement::CalcLayout();
     SetFlagBit(efVMProcessed, false);
-    const TBaseElementStyle* s = Style();
-    if (s->HasGeneral(cgMargin) && (s->RelativeProps() & GeneralBit(cgMargin))) {
-        MarginLeft = s->MarginPx(bsdLeft);
-        MarginRight = s->MarginPx(bsdRight);
-    }
-    uint32_t keep = SizeFlags;
-    CalcSizeFlags();
-    SizeFlags |= keep & (sfWidthFixed | sfWidthDefinite);
+    SizeForLayout();
     THtLineBlock* box = LineBlocks.First();
-    if (box && !IsLayoutRoot()) {
-        float w = OuterRect.Width(), h = OuterRect.Height();
-        OuterRect = TRectF{box->Left, box->Top, box->Left + w, box->Top + h};
-    }
     float D = InnerDeltaX() + OuterDeltaX();
     float Dv = InnerDeltaY() + OuterDeltaY();
-    float maxW = float(MaxWidth()), minW = float(MinWidth());
-    CalcSize(D, Dv, maxW, minW);
-    if (s->Display() == dsInlineTable && !s->Width().Given()) {
-        TElement* c = LayoutContainer();
-        float avail = c && c != this ? c->InnerWidth - D : InnerWidth;
-        InnerWidth = std::max(MinContentWidth(), std::min(MaxContentWidth(), avail));
-        InnerWidth = std::max(minW, std::min(maxW, InnerWidth));
-    }
     bool heightGiven = (SizeFlags & sfHeightDefinite) != 0;
     float givenHeight = InnerHeight;
     CalcTableColumns();
