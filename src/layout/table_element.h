@@ -237,6 +237,7 @@ private:
     friend class TTableRow;
     friend class TTableCell;
     void BuildGrid();
+    bool GridStyled() const;
     void MergeEmptyColumns(const std::vector<int32_t>& SmallestSpan);
     void BuildChildBoxes();
     void CalcColumnModel();

@@ -12,6 +12,11 @@ namespace qb {
 
 namespace {
 
+bool IsLaidOutRow(const TElement* E)
+{
+    return E->NodeClass() == TTableRow::Class() && E->Style() && E->Style()->Display() != dsNone;
+}
+
 void ClearEdges(TElement* E)
 {
     E->MarginTop = E->MarginRight = E->MarginBottom = E->MarginLeft = 0;
@@ -65,9 +70,9 @@ void TTableElement::BuildChildBoxes()
             OwnBox(c);
             ClearEdges(c);
             for (int32_t k = 0; k < c->Count(); ++k)
-                if (c->Child(k)->NodeClass() != TTableRow::Class() || c->Child(k)->Style()->Display() == dsNone)
+                if (!IsLaidOutRow(c->Child(k)))
                     c->Child(k)->SkipLayout();
-        } else if (c->NodeClass() != TTableRow::Class() || c->IsText() || c->Style()->Display() == dsNone) {
+        } else if (!IsLaidOutRow(c)) {
             c->SkipLayout();
         }
     }
@@ -112,6 +117,10 @@ void TTableElement::CalcBoxes(TFlow& Flow)
     if (FFloatMap)
         FFloatMap->Clear();
     Prepare();
+    if (!GridStyled()) {
+        SkipLayout();
+        return;
+    }
     BuildChildBoxes();
     CalcColumnModel();
     FCaptionMin = 0;
@@ -156,10 +165,25 @@ void TTableElement::CalcBoxes(TFlow& Flow)
 
 // --- Layout ---
 
+bool TTableElement::GridStyled() const
+{
+    // Rows and cells made since the styles were computed wait for them.
+    for (TTableRow* row : FRows) {
+        if (!row->Style())
+            return false;
+        for (TTableCell* cell : row->FCells)
+            if (!cell->Style())
+                return false;
+    }
+    return true;
+}
+
 bool TTableElement::CalcLayout()
 {
     if (!IsTableDisplay())
         return TElement::CalcLayout();
+    if (!GridStyled())
+        return false;
     SetFlagBit(efVMProcessed, false);
     SizeForLayout();
     THtLineBlock* box = LineBlocks.First();

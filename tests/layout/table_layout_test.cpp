@@ -212,6 +212,7 @@ TEST(TableData, EditingRowsAndColumns)
     auto csv = [t] { return ToUTF8(t->AsCSV()); };
     t->InsertRow(1, u"new");
     EXPECT_EQ(csv(), "b,2\r\nnew,new\r\na,10\r\nc,1\r\n");
+    doc->CalcLayout(); // before the styles are computed again: the table waits
     t->DeleteRow(1);
     EXPECT_EQ(csv(), "b,2\r\na,10\r\nc,1\r\n");
     t->Sort(1, true); // numbers by value
@@ -224,7 +225,8 @@ TEST(TableData, EditingRowsAndColumns)
     EXPECT_EQ(csv(), "a,x,10\r\nb,x,2\r\nc,x,1\r\n");
     t->DeleteCol(0);
     EXPECT_EQ(csv(), "x,10\r\nx,2\r\nx,1\r\n");
-    // The edited table lays out: the new column has its width.
+    doc->CalcLayout();
+    // Styled again, it lays out: the new column has its width.
     doc->Layout(200, 600);
     TTableCell* cell = t->Row(2)->Cells(0);
     EXPECT_EQ(cell->AbsoluteBorderRect().Width(), 32);
