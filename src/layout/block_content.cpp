@@ -26,6 +26,14 @@ bool TElement::CalcLayout()
     const TBaseElementStyle* s = Style();
     if (IsText() || !s || s->Display() == dsInline || s->Display() == dsNone)
         return false;
+    SizeForLayout();
+    LayoutContent();
+    return false;
+}
+
+void TElement::SizeForLayout()
+{
+    const TBaseElementStyle* s = Style();
     TDisplayStyle d = s->Display();
     if (s->HasGeneral(cgMargin) && (s->RelativeProps() & GeneralBit(cgMargin)) && d != dsTableRow
         && d != dsTableRowGroup && d != dsTableCell) {
@@ -52,8 +60,6 @@ bool TElement::CalcLayout()
         InnerWidth = std::max(minW, std::min(maxW, InnerWidth));
         OuterRect.Right = OuterRect.Left + InnerWidth + D;
     }
-    LayoutContent();
-    return false;
 }
 
 void TElement::LayoutContent()

@@ -155,6 +155,9 @@ protected:
     void ResolveWidth(float D, float AMax, float AMin);
     void CalcSizeFlags();
     void CalcContentWidths(float AMin, float AMax);
+    // The first steps of CalcLayout: margins, size flags, the place of the
+    // first box, width and height (shrink to fit for inline blocks).
+    void SizeForLayout();
     void LayoutContent();
     void PlaceFloat(TFlow& Flow);
     void UpdatePseudoElement(bool IsBefore, const class TCSSWeightList* Rules);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
@@ -54,6 +56,16 @@ TRectF BoxOf(THtDocument& Doc, UStringView Id)
     }, [](THtNode*) {});
     TPointF o = e->LayoutContainer()->AbsoluteContentOrigin();
     return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
+}
+
+void ExpectBox(const TBoxCase& c, float Width)
+{
+    auto doc = LayoutPage(c.Html, Width);
+    TRectF r = BoxOf(*doc, c.Id);
+    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
 }
 
 std::string PrintRect(const TRectF& R)
