@@ -194,6 +194,7 @@ void TFlow::UpdateMinMax()
         b->Set(trfHidden, true);
     }
     MinWidth = std::max(MinWidth, FCurMinRun);
+    ContentMinWidth = MinWidth;
     FCurMaxLine = std::max(FCurMaxLine, FFloatMax);
     MaxContentWidth = std::max(MaxContentWidth, FCurMaxLine);
     const TBaseElementStyle* s = Owner->Style();
