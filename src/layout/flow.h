@@ -88,6 +88,8 @@ private:
     void PlaceVertically(const TLineInfo& L, THtLineBlock* B);
     void CollapseLastBottomMargin();
     float AvailableWidth(float Height) const;
+    // The width of a tab box at X: up to its next tab stop.
+    float TabWidth(THtLineBlock* Tab, THtLineBlock* LastBox, float X) const;
     void Justify(THtLineBlock* FirstBox, THtLineBlock* LastBox, float LineSpace, const TLineInfo& L);
 
     std::vector<TLineInfo> FLines;
