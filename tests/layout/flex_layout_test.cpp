@@ -159,6 +159,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlexSizes, ::testing::Values(
         u"<div style='display:flex;width:400px'><div style='flex-grow:1;display:flex;justify-content:flex-end'>"
         u"<div id=a style='width:50px;height:10px'></div></div><div style='width:100px;height:10px'></div></div>",
         u"a", 250, 0, 50, 10),
+    Case("flex: 1 grows from nothing, whatever the content",
+        u"<div style='display:flex;width:400px'><div id=a style='flex:1'>aaaaaaaaaa</div><div style='flex:1'>b</div>"
+        u"</div>", u"a", 0, 0, 200, 10),
+    Case("flex: none neither grows nor shrinks",
+        u"<div style='display:flex;width:200px'><div id=a style='flex:none;width:300px;height:10px'></div></div>",
+        u"a", 0, 0, 300, 10),
+    Case("flex: with a basis alone grows from it",
+        u"<div style='display:flex;width:400px'><div id=a style='flex:100px;height:10px'></div>"
+        u"<div style='width:100px;height:10px'></div></div>", u"a", 0, 0, 300, 10),
+    Case("an item keeps its content's margins inside",
+        u"<div style='display:flex'><div id=a><p style='margin:10px 0'>x</p></div></div>", u"a", 0, 0, 5, 30),
     Case("an absolutely positioned child is no item",
         u"<div style='display:flex;width:400px'><div style='position:absolute;width:50px;height:10px'></div>"
         u"<div id=a style='width:100px;height:10px'></div></div>", u"a", 0, 0, 100, 10),
