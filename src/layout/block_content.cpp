@@ -52,7 +52,7 @@ void TElement::SizeForLayout()
     float Dv = InnerDeltaY() + OuterDeltaY();
     float maxW = float(MaxWidth()), minW = float(MinWidth());
     CalcSize(D, Dv, maxW, minW);
-    if (IsInlineAtomic(d) && !s->Width().Given()) {
+    if (IsInlineAtomic(d) && !s->Width().Given() && FlexWidth < 0) {
         // Shrink to fit: the content's widths are known now.
         TElement* c = LayoutContainer();
         float avail = c && c != this ? c->InnerWidth - D : InnerWidth;
@@ -133,7 +133,10 @@ void TElement::LayoutContent()
     }
     if (SetupOverflow() && SelfFlow) {
         CalcRects();
-        SelfFlow->CalcLines();
+        if (d == dsFlex || d == dsInlineFlex)
+            SelfFlow->CalcFlexLines();
+        else
+            SelfFlow->CalcLines();
     }
 }
 

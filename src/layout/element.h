@@ -142,6 +142,9 @@ public:
 
     std::unique_ptr<TFlow> SelfFlow;
     THtLineBlocks LineBlocks;
+    // The content-box width and height a flex container gave the element as
+    // its item; -1 when none (cleared when the element's boxes are built).
+    float FlexWidth = -1, FlexHeight = -1;
     TCSSPseudo UsedPseudoClasses = 0;
     std::vector<int32_t> ZIndexList;
 
