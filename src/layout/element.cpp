@@ -13,6 +13,7 @@
 #include "layout/element_style.h"
 #include "layout/floats.h"
 #include "layout/image_element.h"
+#include "layout/overflow_data.h"
 #include "layout/flow.h"
 #include "layout/text_element.h"
 #include "markup/node_list.h"
@@ -119,6 +120,7 @@ TElement::~TElement()
     SetFlagBit(efDestroying, true);
     if (Document && Document != this && Style())
         Document->Animations.RemoveStyle(Style());
+    OverflowData.reset();
     // The boxes leave the flows that hold them before the flows go.
     LineBlocks.Clear();
     if (SelfFlow)
@@ -147,6 +149,8 @@ void TElement::SetParent(THtNode* AParent)
     if (doc == Document)
         return;
     WalkTree(this, [doc](THtNode* n) {
+        // Scroll bars belong to the document that made them.
+        static_cast<TElement*>(n)->OverflowData.reset();
         static_cast<TElement*>(n)->Document = doc;
         return true;
     }, [](THtNode*) {});
