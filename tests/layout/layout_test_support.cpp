@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
@@ -47,6 +51,26 @@ std::string PrintRect(const TRectF& R)
     std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
         double(R.Height()));
     return buffer;
+}
+
+TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
+{
+    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
+}
+
+void CheckBox(const TBoxCase& c, float Width)
+{
+    auto doc = LayoutPage(c.Html, Width);
+    TRectF r = BoxOf(*doc, c.Id);
+    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
+}
+
+std::string BoxCaseName(size_t Index, const TBoxCase& c)
+{
+    return CaseName(Index, c.Name);
 }
 
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c)

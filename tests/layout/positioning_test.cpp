@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
 #include "layout/layout_test_support.h"
 
 namespace qb::test {
@@ -15,23 +14,7 @@ namespace {
 
 class PositionCaseTest : public ::testing::TestWithParam<TBoxCase> {};
 
-void CheckBox(const TBoxCase& c)
-{
-    auto doc = LayoutPage(c.Html, 200, 600);
-    TRectF r = BoxOf(*doc, c.Id);
-    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
-}
-
-// Boxes are written x, y, width, height; the viewport is 200 x 600.
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
-
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
 
 class AbsolutePositioning : public PositionCaseTest {};
 TEST_P(AbsolutePositioning, PlacesTheBox) { CheckBox(GetParam()); }
