@@ -522,12 +522,7 @@ void TElement::BeforeCalcLayout()
             b->Set(trfProcessed, false);
         if (d == dsNone)
             continue;
-        if (e->After())
-            stack.push_back(e->AfterElement());
-        for (int32_t i = e->Count() - 1; i >= 0; --i)
-            stack.push_back(e->Child(i));
-        if (e->Before())
-            stack.push_back(e->BeforeElement());
+        e->PushContent(stack);
     }
 }
 

@@ -299,6 +299,16 @@ bool TElement::RunImmediateEvent(UStringView Event)
     return false;
 }
 
+void TElement::PushContent(std::vector<TElement*>& Stack) const
+{
+    if (After())
+        Stack.push_back(AfterElement());
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        Stack.push_back(Child(i));
+    if (Before())
+        Stack.push_back(BeforeElement());
+}
+
 TFlow* TElement::ContainerFlow() const
 {
     auto* c = LayoutContainer();

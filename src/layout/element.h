@@ -89,6 +89,9 @@ public:
     // Makes, updates or frees ::before and ::after from the sheets' rules.
     void UpdatePseudoElements();
     TElement* BeforeElement() const { return static_cast<TElement*>(Before()); }
+    // Pushes ::after, the children and ::before onto a walk's stack, so
+    // that they come off it in document order.
+    void PushContent(std::vector<TElement*>& Stack) const;
     TElement* AfterElement() const { return static_cast<TElement*>(After()); }
 
     // --- Layout (block_layout.cpp, block_content.cpp) ---

@@ -150,7 +150,7 @@ TRectF TElement::PositionedReferenceRect() const
 bool TElement::FragmentsRect(TRectF& R) const
 {
     bool any = false;
-    std::vector<const TElement*> stack{this};
+    std::vector<TElement*> stack{const_cast<TElement*>(this)};
     while (!stack.empty()) {
         const TElement* e = stack.back();
         stack.pop_back();
@@ -166,12 +166,7 @@ bool TElement::FragmentsRect(TRectF& R) const
         }
         if (e != this && !e->IsText() && !IsInlineDisplay(e))
             continue;
-        if (e->After())
-            stack.push_back(e->AfterElement());
-        for (int32_t i = e->Count() - 1; i >= 0; --i)
-            stack.push_back(e->Child(i));
-        if (e->Before())
-            stack.push_back(e->BeforeElement());
+        e->PushContent(stack);
     }
     return any;
 }
@@ -234,15 +229,7 @@ void TElement::PlacePositionedDescendants()
         return p ? p : Document;
     };
     std::vector<TElement*> stack;
-    auto pushInside = [&stack](TElement* e) {
-        if (e->After())
-            stack.push_back(e->AfterElement());
-        for (int32_t i = e->Count() - 1; i >= 0; --i)
-            stack.push_back(e->Child(i));
-        if (e->Before())
-            stack.push_back(e->BeforeElement());
-    };
-    pushInside(this);
+    PushContent(stack);
     while (!stack.empty()) {
         TElement* e = stack.back();
         stack.pop_back();
@@ -254,7 +241,7 @@ void TElement::PlacePositionedDescendants()
         // A positioned block places its own; only the root looks past it, for fixed ones.
         if (!e->HasFlag(efHasOutOfFlowElements) || (!root && HoldsPositioned(e) && !IsInlineDisplay(e)))
             continue;
-        pushInside(e);
+        e->PushContent(stack);
     }
 }
 

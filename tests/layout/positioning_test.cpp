@@ -100,6 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbsolutePositioning, ::testing::Values(
         u"p", 20, 40, 50, 10)),
     NameOf);
 
+TEST(AbsolutePositioning, PseudoElementsArePlacedToo)
+{
+    auto doc = LayoutPage(u"<style>#c::after{content:'ab';position:absolute;right:0;bottom:0}</style>"
+                          u"<div id=c style='position:relative;margin-top:5px;height:40px'>x</div>");
+    TElement* after = ById(*doc, u"c")->AfterElement();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(PrintRect(after->AbsoluteBorderRect()), PrintRect(TRectF{190, 35, 200, 45}));
+}
+
 class FixedPositioning : public PositionCaseTest {};
 TEST_P(FixedPositioning, PlacesTheBox) { CheckBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, FixedPositioning, ::testing::Values(
