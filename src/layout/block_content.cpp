@@ -139,7 +139,8 @@ void TElement::LayoutContent()
     }
     // A scroll bar that appeared or went changes the inner box: the content
     // is laid out again (twice at most, and a bar that showed stays then).
-    if (SetupOverflow(extentWidth, extentHeight, FOverflowPass == 0) && FOverflowPass < 2) {
+    if (SetupOverflow(extentWidth, extentHeight, FOverflowPass == 0) && FOverflowPass < 2 && Document
+        && Document->TakeExtraLayout()) {
         ++FOverflowPass;
         CalcRects();
         LayoutContent();

@@ -127,6 +127,7 @@ void THtDocument::Layout(float Width, float Height)
     InnerHeight = Height;
     SizeFlags = sfWidthFixed | sfWidthDefinite | sfHeightFixed | sfHeightDefinite;
     FRootFlow->Reset();
+    FExtraLayouts = 0;
     CalcBoxes(*FRootFlow);
     BeforeCalcLayout();
     if (THtLineBlock* box = LineBlocks.First()) {

@@ -76,6 +76,11 @@ public:
     const std::vector<class TOverflowData*>& Overflows() const { return FOverflows; }
     // Something changed that shows (a scroll offset): the view repaints.
     bool NeedRepaint = false;
+    // Whether an element may lay its content out once more in this pass (a
+    // scroll bar appeared, a height came from top and bottom): a budget per
+    // pass, so that nested cases cannot multiply the work without bound.
+    bool TakeExtraLayout() { return FExtraLayouts++ < kMaxExtraLayouts; }
+    static constexpr int32_t kMaxExtraLayouts = 1000;
 
 private:
     void LoadText(THtmlText Text);
@@ -89,6 +94,7 @@ private:
     bool FInCascade = false;
     std::shared_ptr<IHtScrollBarFactory> FScrollBars;
     std::vector<class TOverflowData*> FOverflows;
+    int32_t FExtraLayouts = 0;
 };
 
 } // namespace qb

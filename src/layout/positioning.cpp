@@ -188,8 +188,10 @@ void TElement::PlaceAbsolute(const TRectF& R)
             OuterRect.Bottom = OuterRect.Top + h + InnerDeltaY() + OuterDeltaY();
             CalcRects();
             InnerHeight = h;
-            LayoutContent();
-            PlacePositionedDescendants();
+            if (Document && Document->TakeExtraLayout()) {
+                LayoutContent();
+                PlacePositionedDescendants();
+            }
         }
     }
     // R in the coordinates of the container's content box, where OuterRect lives.
