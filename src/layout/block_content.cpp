@@ -258,11 +258,7 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
     // Auto margins centre or right-align the block.
     float x0 = float(L.LeftOffset);
     float free = LineSpace - float(L.LeftOffset + L.RightOffset) - Box->LogicalWidth;
-    auto isAuto = [s](TCSSProperty p) {
-        const TCSSValue* v = s->OwnProp(p);
-        return v && !v->Value.empty() && v->Value[0].IsIdent(u"auto");
-    };
-    bool autoLeft = isAuto(cspMarginLeft), autoRight = isAuto(cspMarginRight);
+    bool autoLeft = E->MarginIsAuto(cspMarginLeft), autoRight = E->MarginIsAuto(cspMarginRight);
     if ((autoLeft || autoRight) && free > 0) {
         if (autoLeft && autoRight)
             x0 += std::floor(free / 2);

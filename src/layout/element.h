@@ -118,6 +118,8 @@ public:
     TPointF InlineShift(const TElement* FlowOwner, bool Self) const;
     // Absolutely or fixed positioned (not running).
     bool IsAbsolutelyPositioned() const;
+    // Whether the rules give the margin (cspMarginLeft...) as auto.
+    bool MarginIsAuto(TCSSProperty Margin) const;
     // Whether an absolutely positioned element that was inline-level before
     // it was taken out of the flow (its static position is in the line).
     bool StaticPositionInline() const;

@@ -51,6 +51,12 @@ bool TElement::IsAbsolutelyPositioned() const
     return s && !IsText() && (s->Position() == epAbsolute || s->Position() == epFixed);
 }
 
+bool TElement::MarginIsAuto(TCSSProperty Margin) const
+{
+    const TCSSValue* v = Style() ? Style()->OwnProp(Margin) : nullptr;
+    return v && !v->Value.empty() && v->Value[0].IsIdent(u"auto");
+}
+
 TPointF TElement::RelativeOffset() const
 {
     const TBaseElementStyle* s = Style();
@@ -199,11 +205,25 @@ void TElement::PlaceAbsolute(const TRectF& R)
     TRectF r = Offset(R, -o.X, -o.Y);
     float w = OuterRect.Width(), h = OuterRect.Height();
     float x = OuterRect.Left, y = OuterRect.Top; // the static position
-    if (left.Given())
+    // Auto margins between two given offsets share the room that is left
+    // (centring a box of a given size).
+    auto autoShare = [this](float Free, TCSSProperty Before, TCSSProperty After) {
+        bool a = MarginIsAuto(Before), b = MarginIsAuto(After);
+        return Free <= 0 || !a ? 0.f : b ? Free / 2 : Free;
+    };
+    if (left.Given() && right.Given())
+        x = r.Left + MeasureToPxAgainst(left, cw)
+            + autoShare(cw - MeasureToPxAgainst(left, cw) - MeasureToPxAgainst(right, cw) - w, cspMarginLeft,
+                cspMarginRight);
+    else if (left.Given())
         x = r.Left + MeasureToPxAgainst(left, cw);
     else if (right.Given())
         x = r.Right - MeasureToPxAgainst(right, cw) - w;
-    if (top.Given())
+    if (top.Given() && bottom.Given())
+        y = r.Top + MeasureToPxAgainst(top, ch)
+            + autoShare(ch - MeasureToPxAgainst(top, ch) - MeasureToPxAgainst(bottom, ch) - h, cspMarginTop,
+                cspMarginBottom);
+    else if (top.Given())
         y = r.Top + MeasureToPxAgainst(top, ch);
     else if (bottom.Given())
         y = r.Bottom - MeasureToPxAgainst(bottom, ch) - h;

@@ -79,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbsolutePositioning, ::testing::Values(
         u"<div style='position:relative'><div style='height:50px'></div>"
         u"<div id=a style='position:absolute;bottom:0;left:0;width:5px;height:5px'></div></div>",
         u"a", 0, 45, 5, 5),
+    Case("auto margins between given offsets centre a box of a given size",
+        u"<div style='position:relative;width:100px;height:60px'>"
+        u"<div id=a style='position:absolute;left:0;right:0;top:0;bottom:0;margin:auto;width:40px;height:20px'></div></div>",
+        u"a", 30, 20, 40, 20),
+    Case("an auto left margin alone pushes it right",
+        u"<div style='position:relative;width:100px;height:60px'>"
+        u"<div id=a style='position:absolute;left:0;right:0;margin-left:auto;width:40px;height:20px'></div></div>",
+        u"a", 60, 0, 40, 20),
     Case("percentages of the padding box",
         u"<div style='position:relative;width:100px;height:50px;padding:0 50px 50px 0'>"
         u"<div id=a style='position:absolute;left:10%;top:10%;width:50%;height:50%'></div></div>",
