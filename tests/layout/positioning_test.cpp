@@ -117,6 +117,25 @@ TEST(AbsolutePositioning, PseudoElementsArePlacedToo)
     EXPECT_EQ(PrintRect(after->AbsoluteBorderRect()), PrintRect(TRectF{190, 35, 200, 45}));
 }
 
+TEST(AbsolutePositioning, DeepChainsStayLinear)
+{
+    // Each box takes its height from top and bottom inside the one before,
+    // and scrolls: nested, neither may multiply the layouts.
+    UString html;
+    const int depth = 150;
+    for (int i = 0; i < depth; ++i)
+        html += u"<div style='position:absolute;left:1px;right:1px;top:1px;bottom:1px;overflow-y:scroll'>";
+    html += u"<div id=in style='height:2000px'>x</div>";
+    for (int i = 0; i < depth; ++i)
+        html += u"</div>";
+    auto doc = LayoutPage(u"<div style='position:relative;height:1000px'>" + html + u"</div>", 5000, 1000);
+    TRectF r = BoxOf(*doc, u"in");
+    EXPECT_NEAR(r.Left, depth, 0.01);
+    EXPECT_NEAR(r.Top, depth, 0.01);
+    // Every level shows its vertical bar: 16 pixels each, and one pixel a side.
+    EXPECT_NEAR(r.Width(), 5000 - depth * 18, 0.01);
+}
+
 class FixedPositioning : public PositionCaseTest {};
 TEST_P(FixedPositioning, PlacesTheBox) { CheckBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, FixedPositioning, ::testing::Values(
