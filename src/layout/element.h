@@ -141,8 +141,9 @@ public:
     // this element is (or an inline inside it), once its own layout is done;
     // the root places those of the initial containing block and the fixed ones.
     void PlacePositionedDescendants();
-    // The union of the element's boxes and those of its inline content, in
-    // its container's flow coordinates; false when it has none.
+    // The union of the element's boxes (less its own margins) and those of
+    // its inline content, in its container's flow coordinates; false when it
+    // has none.
     bool FragmentsRect(TRectF& R) const;
     // --- Scrolling (overflow.cpp) ---
     // Makes or frees OverflowData as the overflow asks, before the size is

@@ -109,7 +109,7 @@ float TElement::PositionedReferenceWidth() const
     if (IsInlineDisplay(p)) {
         TRectF r;
         if (p->FragmentsRect(r))
-            return std::max(0.f, r.Width() - p->MarginLeft - p->BorderLeft - p->MarginRight - p->BorderRight);
+            return std::max(0.f, r.Width() - p->BorderLeft - p->BorderRight);
         const TElement* c = p->LayoutContainer();
         return c ? c->InnerWidth : 0;
     }
@@ -143,8 +143,8 @@ TRectF TElement::PositionedReferenceRect() const
             return TRectF{};
         TPointF o = c->AbsoluteContentOrigin();
         r = Offset(r, o.X, o.Y);
-        r.Left += p->MarginLeft + p->BorderLeft;
-        r.Right -= p->MarginRight + p->BorderRight;
+        r.Left += p->BorderLeft;
+        r.Right -= p->BorderRight;
         r.Right = std::max(r.Left, r.Right);
         return r;
     }
@@ -165,6 +165,11 @@ bool TElement::FragmentsRect(TRectF& R) const
             if (b->Has(trfHidden) || !b->Flow)
                 continue;
             TRectF r = b->R();
+            // The element's own margins lie outside its box.
+            if (e == this && b->Has(trfInlineStart))
+                r.Left = std::min(r.Right, r.Left + MarginLeft);
+            if (e == this && b->Has(trfInlineEnd))
+                r.Right = std::max(r.Left, r.Right - MarginRight);
             R = any ? TRectF{std::min(R.Left, r.Left), std::min(R.Top, r.Top), std::max(R.Right, r.Right),
                           std::max(R.Bottom, r.Bottom)}
                     : r;
