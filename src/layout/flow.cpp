@@ -531,19 +531,42 @@ bool TFlow::CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, float
         break;
     }
     x0 = std::round(x0);
+    // Relatively positioned inline elements move their fragments and all
+    // that is inside them.
+    bool shifts = Owner->HasFlag(efHasOutOfFlowElements);
+    // The static position of an absolutely positioned box: after the content
+    // before it; a box that was block-level goes below a line that has some.
+    float staticX = x0 + indent;
+    bool contentBefore = false;
     for (THtLineBlock* b = FirstBox;; b = b->NextBlock) {
+        TElement* E = b->E;
         if (!b->Has(trfOutofFlow)) {
             PlaceVertically(L, b);
             b->Left += x0;
-            TElement* E = b->E;
-            if (IsAtomicInline(E) || (E->IsReplacedElement() && !b->Has(trfBlock))) {
-                E->PlaceElement(*this);
-            } else if (IsOpenOrClose(b) && E->Style() && E->Style()->Position() == epRelative) {
-                b->Left += MeasureToPx(E->Style()->Left());
-                b->Top += MeasureToPx(E->Style()->Top());
+            if (!b->Has(trfHidden)) {
+                staticX = b->Left + b->LogicalWidth;
+                contentBefore |= !IsOpenOrClose(b) && !b->Has(trfCollapsible);
             }
+            if (shifts) {
+                TPointF shift = E->InlineShift(Owner, IsOpenOrClose(b));
+                b->Left += shift.X;
+                b->Top += shift.Y;
+            }
+            if (IsAtomicInline(E) || (E->IsReplacedElement() && !b->Has(trfBlock)))
+                E->PlaceElement(*this);
             if (!b->Has(trfHidden))
                 UpdateContentRect(b->R());
+        } else if (E->IsAbsolutelyPositioned()) {
+            bool inlineLevel = E->StaticPositionInline();
+            b->Left = inlineLevel ? staticX : 0;
+            b->Top = inlineLevel || !contentBefore ? L.Y : L.Y + L.Height;
+            if (shifts) {
+                TPointF shift = E->InlineShift(Owner, false);
+                b->Left += shift.X;
+                b->Top += shift.Y;
+            }
+            b->Line = Line;
+            E->PlaceElement(*this);
         }
         if (b == LastBox)
             break;

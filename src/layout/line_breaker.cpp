@@ -99,9 +99,14 @@ bool TFlow::CalcLines()
             if (b->Has(trfOutofFlow)) {
                 bool floating = E->Style() && E->Style()->Float() != fNone;
                 if (!floating) {
-                    // Absolutely positioned: the static position; placing it is not done here yet.
+                    // Absolutely positioned: laid out here, moved to its static
+                    // position with its line and placed by its containing block.
                     b->Left = x;
                     b->Top = CurY;
+                    if (!b->Has(trfProcessed)) {
+                        result |= E->CalcLayout();
+                        b->Set(trfProcessed, true);
+                    }
                 } else if (!b->Has(trfProcessed)) {
                     float top = std::max(FLastFloatTop, CurY);
                     b->Left = 0;
@@ -226,11 +231,17 @@ bool TFlow::CalcLines()
             end->LogicalWidth = 0;
         if (blockLine) {
             // Empty boxes before the block (opening boxes) share its line.
+            float top = CurY;
             result |= PlaceBlockLine(end, lineSpace);
             for (THtLineBlock* b = g; b != end; b = b->NextBlock) {
                 b->Left = 0;
                 b->Top = FLines[size_t(Line)].Y;
                 b->Line = Line;
+                if (b->Has(trfOutofFlow) && b->E->IsAbsolutelyPositioned()) {
+                    // Where the block's margin starts.
+                    b->Top = top;
+                    b->E->PlaceElement(*this);
+                }
             }
         } else {
             result |= CalcCurrentLine(g, end, lineSpace, end == LastBlock || forced);
