@@ -23,6 +23,7 @@ mkdir -p "$out"
 pass_of() {
   case "$1" in
     BM_Layout/*) echo 'QbLayoutOnce*' ;;
+    BM_Relayout/*) echo 'QbRelayoutOnce*' ;;
     BM_Litehtml/*) echo 'LitehtmlOnce*' ;;
     BM_QTextDocument/*) echo 'QtTextDocumentOnce*' ;;
   esac

@@ -5,8 +5,10 @@
 // The engine runs twice: on the fixed-metric canvas kind, which measures as
 // litehtml's fixed-width container does (the fair comparison with litehtml),
 // and on the Qt canvas kind with real fonts (the comparison with
-// QTextDocument). news_big beside news_layout shows whether layout time grows
-// linearly with the page: compare their bytes per second.
+// QTextDocument). Relayout times the layout pass alone, on a page laid out
+// before (at 760 and 800 px in turn). news_big beside news_layout shows
+// whether layout time grows linearly with the page: compare their bytes per
+// second.
 //
 // Each engine's pass is one function (the *Once functions below), so
 // callgrind can count just that: scripts/bench_layout_callgrind.sh.
@@ -65,6 +67,13 @@ __attribute__((noinline)) std::unique_ptr<qb::THtDocument> QbLayoutOnce(
     return doc;
 }
 
+// Lays an already laid-out page out again at another width: the layout
+// pass alone, without parsing or the cascade.
+__attribute__((noinline)) void QbRelayoutOnce(qb::THtDocument& Doc, float Width)
+{
+    Doc.Layout(Width, kHeight);
+}
+
 __attribute__((noinline)) std::unique_ptr<QTextDocument> QtTextDocumentOnce(const QString& Html)
 {
     auto doc = std::make_unique<QTextDocument>();
@@ -105,6 +114,22 @@ void BM_Layout(benchmark::State& state, const char* name, bool realFonts)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+void BM_Relayout(benchmark::State& state, const char* name)
+{
+    std::string bytes = Page(name);
+    if (bytes.empty()) {
+        state.SkipWithError("page missing");
+        return;
+    }
+    std::unique_ptr<qb::THtDocument> doc = QbLayoutOnce(bytes, qb::FixedMetricCanvasKind());
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        QbRelayoutOnce(*doc, narrow ? kWidth - 40 : kWidth);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
 void BM_QTextDocument(benchmark::State& state, const char* name)
 {
     std::string bytes = Page(name);
@@ -126,6 +151,8 @@ void BM_QTextDocument(benchmark::State& state, const char* name)
 BENCHMARK_CAPTURE(BM_Layout, news_layout, "news_layout.html", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Layout, wikipedia, "wikipedia.html", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Layout, news_big, "news_big.html", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Relayout, news_layout, "news_layout.html")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Relayout, wikipedia, "wikipedia.html")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Layout, news_layout_real_fonts, "news_layout.html", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Layout, wikipedia_real_fonts, "wikipedia.html", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QTextDocument, news_layout, "news_layout.html")->Unit(benchmark::kMillisecond);
