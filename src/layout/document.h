@@ -62,10 +62,14 @@ public:
     bool InCascade() const { return FInCascade; }
     float ClientWidth() const { return FClientWidth; }
     float ClientHeight() const { return FClientHeight; }
+    // The pass that values resolved from styles belong to (TElementStyle):
+    // each cascade run and each layout starts a new one.
+    uint32_t ResolvePass() const { return FResolvePass; }
 
 private:
     void LoadText(THtmlText Text);
     void AfterCascadeAll();
+    void NewResolvePass();
 
     const THtCanvasKind* FKind;
     std::unique_ptr<TFlow> FRootFlow; // the flow that holds the root's own box
@@ -73,6 +77,7 @@ private:
     bool FQuirks = true;
     bool FSheetsCollected = false;
     bool FInCascade = false;
+    uint32_t FResolvePass = 1;
 };
 
 } // namespace qb
