@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "graphics/fixed_metric_canvas.h"
+#include "layout/border_box.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
 
@@ -32,28 +33,7 @@ TElement* ById(THtDocument& Doc, UStringView Id)
 
 TRectF BoxOf(THtDocument& Doc, UStringView Id)
 {
-    TElement* e = ById(Doc, Id);
-    if (!e->Style() || e->Style()->Display() != dsInline)
-        return e->AbsoluteBorderRect();
-    TRectF u{};
-    bool any = false;
-    WalkTree(e, [&](THtNode* n) {
-        auto* x = static_cast<TElement*>(n);
-        for (int32_t i = 0; i < x->LineBlocks.Count(); ++i) {
-            const THtLineBlock* b = x->LineBlocks[i];
-            if (b->Has(trfHidden) || !b->Flow)
-                continue;
-            TRectF r = b->R();
-            if (!any)
-                u = r;
-            u = TRectF{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
-                std::max(u.Bottom, r.Bottom)};
-            any = true;
-        }
-        return x == e || x->IsText() || (x->Style() && x->Style()->Display() == dsInline);
-    }, [](THtNode*) {});
-    TPointF o = e->LayoutContainer()->AbsoluteContentOrigin();
-    return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
+    return DocumentBorderBox(ById(Doc, Id));
 }
 
 std::string PrintRect(const TRectF& R)

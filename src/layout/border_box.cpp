@@ -1,0 +1,69 @@
+#include "layout/border_box.h"
+
+#include <algorithm>
+
+#include "layout/element.h"
+#include "layout/flow.h"
+#include "markup/tree_walk.h"
+
+namespace qb {
+
+namespace {
+
+TRectF InlineUnion(TElement* E)
+{
+    TRectF u{};
+    bool any = false;
+    auto add = [&](const THtLineBlock* b) {
+        TRectF r = b->R();
+        // The opening and closing boxes hold the margins too: outside the border box.
+        if (b->E == E && b->Has(trfInlineStart))
+            r.Left = std::min(r.Right, r.Left + E->MarginLeft);
+        if (b->E == E && b->Has(trfInlineEnd))
+            r.Right = std::max(r.Left, r.Right - E->MarginRight);
+        if (!any) {
+            u = r;
+            any = true;
+            return;
+        }
+        u.Left = std::min(u.Left, r.Left);
+        u.Top = std::min(u.Top, r.Top);
+        u.Right = std::max(u.Right, r.Right);
+        u.Bottom = std::max(u.Bottom, r.Bottom);
+    };
+    WalkTree(E, [&](THtNode* n) {
+        auto* e = static_cast<TElement*>(n);
+        for (int32_t i = 0; i < e->LineBlocks.Count(); ++i)
+            if (!e->LineBlocks[i]->Has(trfHidden) && e->LineBlocks[i]->Flow)
+                add(e->LineBlocks[i]);
+        return e == E || e->IsText() || (e->Style() && e->Style()->Display() == dsInline);
+    }, [](THtNode*) {});
+    TElement* c = E->LayoutContainer();
+    if (any && c && c != E) {
+        TPointF o = c->AbsoluteContentOrigin();
+        u.Left += o.X;
+        u.Right += o.X;
+        u.Top += o.Y;
+        u.Bottom += o.Y;
+    }
+    return u;
+}
+
+} // namespace
+
+TRectF DocumentBorderBox(TElement* E)
+{
+    const TBaseElementStyle* s = E->Style();
+    if (!E->HasFlag(efVisible) && !(s && s->Visibility() == cvHidden && s->Display() != dsNone))
+        return TRectF{};
+    if (!s || s->Display() == dsNone || E->LineBlocks.Count() == 0)
+        return TRectF{};
+    for (TElement* p = E->ElementParent(); p; p = p->ElementParent())
+        if (p->Style() && p->Style()->Display() == dsNone)
+            return TRectF{};
+    if (E->IsText() || s->Display() == dsInline)
+        return InlineUnion(E);
+    return E->AbsoluteBorderRect();
+}
+
+} // namespace qb
