@@ -7,6 +7,20 @@
 // The viewport (client rectangle and media width) is Width x Height.
 
 #include <litehtml.h>
+#include <string>
+
+#include "bench_files.h"
+
+// Loads litehtml's own default style sheet (kept with the benchmark data, as
+// Debian's package does not ship it) into Context; false when it is missing.
+inline bool LoadLitehtmlDefaultSheet(litehtml::context& Context)
+{
+    std::string master = ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/css/litehtml-default.css");
+    if (master.empty())
+        return false;
+    Context.load_master_stylesheet(master.c_str());
+    return true;
+}
 
 class TFixedContainer : public litehtml::document_container {
 public:

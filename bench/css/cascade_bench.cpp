@@ -93,13 +93,11 @@ BENCHMARK_CAPTURE(BM_Cascade, news_big_no_filter, "news_big.html", nullptr, fals
 void BM_Litehtml_ParseAndCascade(benchmark::State& state, const char* name)
 {
     std::string bytes = Page(name);
-    std::string master = ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/css/litehtml-default.css");
-    if (bytes.empty() || master.empty()) {
+    litehtml::context context;
+    if (bytes.empty() || !LoadLitehtmlDefaultSheet(context)) {
         state.SkipWithError("page or litehtml's default sheet missing");
         return;
     }
-    litehtml::context context;
-    context.load_master_stylesheet(master.c_str());
     TFixedContainer container;
     for (auto _ : state) {
         litehtml::document::ptr document = litehtml::document::createFromString(bytes.c_str(), &container, &context);

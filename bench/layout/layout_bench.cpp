@@ -163,13 +163,11 @@ BENCHMARK_CAPTURE(BM_QTextDocument, wikipedia, "wikipedia.html")->Unit(benchmark
 void BM_Litehtml(benchmark::State& state, const char* name)
 {
     std::string bytes = Page(name);
-    std::string master = ReadBenchFile(std::string(QB_BENCH_DATA_DIR) + "/css/litehtml-default.css");
-    if (bytes.empty() || master.empty()) {
+    litehtml::context context;
+    if (bytes.empty() || !LoadLitehtmlDefaultSheet(context)) {
         state.SkipWithError("page or litehtml's default sheet missing");
         return;
     }
-    litehtml::context context;
-    context.load_master_stylesheet(master.c_str());
     TFixedContainer container(kWidth, kHeight);
     for (auto _ : state) {
         litehtml::document::ptr doc = LitehtmlOnce(bytes, container, context);

@@ -21,15 +21,10 @@ TRectF InlineUnion(TElement* E)
             r.Left = std::min(r.Right, r.Left + E->MarginLeft);
         if (b->E == E && b->Has(trfInlineEnd))
             r.Right = std::max(r.Left, r.Right - E->MarginRight);
-        if (!any) {
-            u = r;
-            any = true;
-            return;
-        }
-        u.Left = std::min(u.Left, r.Left);
-        u.Top = std::min(u.Top, r.Top);
-        u.Right = std::max(u.Right, r.Right);
-        u.Bottom = std::max(u.Bottom, r.Bottom);
+        u = any ? TRectF{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
+                      std::max(u.Bottom, r.Bottom)}
+                : r;
+        any = true;
     };
     WalkTree(E, [&](THtNode* n) {
         auto* e = static_cast<TElement*>(n);
@@ -41,10 +36,7 @@ TRectF InlineUnion(TElement* E)
     TElement* c = E->LayoutContainer();
     if (any && c && c != E) {
         TPointF o = c->AbsoluteContentOrigin();
-        u.Left += o.X;
-        u.Right += o.X;
-        u.Top += o.Y;
-        u.Bottom += o.Y;
+        u = TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
     }
     return u;
 }
