@@ -5,7 +5,9 @@
 #   scripts/bench_layout_callgrind.sh [FILTER]
 # FILTER is a regular expression over the benchmark names (default: all of
 # bench_layout's). Prints one line per benchmark: its name, the instructions
-# of the pass, the page's bytes and the instructions per byte. Set
+# of the pass, the page's bytes and the instructions per byte; then the
+# ratios: litehtml's and QTextDocument's instructions over the engine's, and
+# news_big's instructions per byte over news_layout's. Set
 # QB_CALLGRIND_KEEP=DIR to keep the callgrind files for callgrind_annotate.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +38,8 @@ page_of() {
   esac
 }
 
+table="$out/table.txt"
+: >"$table"
 printf '%-36s %15s %10s %10s\n' benchmark instructions bytes 'instr/byte'
 for name in $("$bench" --benchmark_list_tests --benchmark_filter="$filter"); do
   file="$out/$(echo "$name" | tr '/' '_').callgrind"
@@ -43,6 +47,20 @@ for name in $("$bench" --benchmark_list_tests --benchmark_filter="$filter"); do
     "$bench" --benchmark_min_time=0 --benchmark_filter="^${name}\$" >/dev/null 2>&1
   ir=$(sed -n 's/^summary: //p' "$file")
   bytes=$(stat -c %s "$data/html/$(page_of "$name")")
-  printf '%-36s %15s %10s %10.0f\n' "$name" "$ir" "$bytes" "$(awk -v i="$ir" -v b="$bytes" 'BEGIN { print i / b }')"
+  printf '%-36s %15s %10s %10.0f\n' "$name" "$ir" "$bytes" "$(awk -v i="$ir" -v b="$bytes" 'BEGIN { print i / b }')" |
+    tee -a "$table"
 done
+# The comparisons the figures are for: how many times as many instructions
+# the peers take, and news_big's instructions per byte against news_layout's.
+awk '{ ir[$1] = $2; per[$1] = $4 }
+  function ratio(what, a, b) { if ((a in ir) && (b in ir)) printf "%-48s %6.2f\n", what, ir[a] / ir[b] }
+  END {
+    for (n = split("news_layout wikipedia", pages, " "); n > 0; n--) {
+      ratio(pages[n] ": litehtml / engine", "BM_Litehtml/" pages[n], "BM_Layout/" pages[n])
+      ratio(pages[n] ": QTextDocument / engine (real fonts)", "BM_QTextDocument/" pages[n],
+        "BM_Layout/" pages[n] "_real_fonts")
+    }
+    if (("BM_Layout/news_big" in per) && ("BM_Layout/news_layout" in per))
+      printf "%-48s %6.2f\n", "news_big / news_layout, per byte", per["BM_Layout/news_big"] / per["BM_Layout/news_layout"]
+  }' "$table"
 [ -n "${QB_CALLGRIND_KEEP:-}" ] || rm -rf "$out"
