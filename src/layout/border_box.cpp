@@ -10,6 +10,15 @@ namespace qb {
 
 namespace {
 
+// Whether nothing visible follows box B on its line.
+bool EndsLine(const THtLineBlock* B)
+{
+    for (const THtLineBlock* n = B->NextBlock; n && n->Line == B->Line; n = n->NextBlock)
+        if (!n->Has(trfHidden) && !n->Has(trfInlineEnd) && !n->Has(trfOutofFlow) && !n->Has(trfCollapsible))
+            return false;
+    return true;
+}
+
 TRectF InlineUnion(TElement* E)
 {
     TRectF u{};
@@ -21,6 +30,10 @@ TRectF InlineUnion(TElement* E)
             r.Left = std::min(r.Right, r.Left + E->MarginLeft);
         if (b->E == E && b->Has(trfInlineEnd))
             r.Right = std::max(r.Left, r.Right - E->MarginRight);
+        // A blank that ends its line keeps its width for breaking, but takes
+        // no room on the line.
+        if (b->Has(trfCollapsible) && EndsLine(b))
+            r.Right = r.Left;
         u = any ? TRectF{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
                       std::max(u.Bottom, r.Bottom)}
                 : r;

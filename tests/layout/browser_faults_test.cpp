@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(BorderBox, BrowserFaults, ::testing::Values(
     TBoxCase{"over two lines, the right margin outside on the second",
         u"<div>aaaaaaaaaaaa <span id=s style='margin:0 4px'>bb cccccccccccccccccc</span></div>", u"s",
         {0, 0, 90, 20}},
+    // 17 a and a space up to 90, then 11 b on the second line.
+    TBoxCase{"a blank that ends a line takes no room",
+        u"<div><span id=s>aaaaaaaaaaaaaaaaa bbbbbbbbbbb</span></div>", u"s", {0, 0, 85, 20}},
     TBoxCase{"nested inline margins count", u"<div><span id=s><b style='margin-left:6px'>x</b></span></div>", u"s",
         {0, 0, 11, 10}},
     TBoxCase{"block", u"<div id=d style='margin:3px 5px;padding:2px'>x</div>", u"d", {5, 3, 90, 14}},
