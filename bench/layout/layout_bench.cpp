@@ -10,8 +10,10 @@
 // whether layout time grows linearly with the page: compare their bytes per
 // second.
 //
-// Each engine's pass is one function (the *Once functions below), so
-// callgrind can count just that: scripts/bench_layout_callgrind.sh.
+// Each engine's timed pass is one function (the *Once functions below), so
+// callgrind can count just that: scripts/bench_layout_callgrind.sh. A pass
+// before the timed ones warms what a process fills once (Qt's font list,
+// fonts).
 // Freeing a document is not timed.
 
 #include <benchmark/benchmark.h>
@@ -54,17 +56,44 @@ const qb::THtCanvasKind& QtKind()
     return *qb::DefaultCanvasKind();
 }
 
-} // namespace
-
-// Not inlined and outside the anonymous namespace: callgrind's
-// --toggle-collect names them.
-__attribute__((noinline)) std::unique_ptr<qb::THtDocument> QbLayoutOnce(
-    const std::string& Bytes, const qb::THtCanvasKind& Kind)
+// One pass of each engine.
+std::unique_ptr<qb::THtDocument> LayoutPass(const std::string& Bytes, const qb::THtCanvasKind& Kind)
 {
     auto doc = std::make_unique<qb::THtDocument>(&Kind);
     doc->LoadBytes(Bytes);
     doc->Layout(kWidth, kHeight);
     return doc;
+}
+
+std::unique_ptr<QTextDocument> QtTextDocumentPass(const QString& Html)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setTextWidth(kWidth);
+    doc->setHtml(Html);
+    // documentSize() finishes the layout of the whole document.
+    benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
+    return doc;
+}
+
+#ifdef QB_HAVE_LITEHTML
+litehtml::document::ptr LitehtmlPass(const std::string& Bytes, TFixedContainer& Container, litehtml::context& Context)
+{
+    litehtml::document::ptr doc = litehtml::document::createFromString(Bytes.c_str(), &Container, &Context);
+    doc->render(kWidth);
+    return doc;
+}
+#endif
+
+} // namespace
+
+// The timed passes: not inlined and outside the anonymous namespace, so that
+// callgrind's --toggle-collect names them. Each benchmark runs one pass
+// before (not through these), so that fonts, font lists and caches that a
+// process fills once are not counted.
+__attribute__((noinline)) std::unique_ptr<qb::THtDocument> QbLayoutOnce(
+    const std::string& Bytes, const qb::THtCanvasKind& Kind)
+{
+    return LayoutPass(Bytes, Kind);
 }
 
 // Lays an already laid-out page out again at another width: the layout
@@ -76,21 +105,14 @@ __attribute__((noinline)) void QbRelayoutOnce(qb::THtDocument& Doc, float Width)
 
 __attribute__((noinline)) std::unique_ptr<QTextDocument> QtTextDocumentOnce(const QString& Html)
 {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setTextWidth(kWidth);
-    doc->setHtml(Html);
-    // documentSize() finishes the layout of the whole document.
-    benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
-    return doc;
+    return QtTextDocumentPass(Html);
 }
 
 #ifdef QB_HAVE_LITEHTML
 __attribute__((noinline)) litehtml::document::ptr LitehtmlOnce(
     const std::string& Bytes, TFixedContainer& Container, litehtml::context& Context)
 {
-    litehtml::document::ptr doc = litehtml::document::createFromString(Bytes.c_str(), &Container, &Context);
-    doc->render(kWidth);
-    return doc;
+    return LitehtmlPass(Bytes, Container, Context);
 }
 #endif
 
@@ -104,6 +126,7 @@ void BM_Layout(benchmark::State& state, const char* name, bool realFonts)
         return;
     }
     const qb::THtCanvasKind& kind = realFonts ? QtKind() : qb::FixedMetricCanvasKind();
+    LayoutPass(bytes, kind);
     for (auto _ : state) {
         std::unique_ptr<qb::THtDocument> doc = QbLayoutOnce(bytes, kind);
         benchmark::DoNotOptimize(doc.get());
@@ -121,7 +144,7 @@ void BM_Relayout(benchmark::State& state, const char* name)
         state.SkipWithError("page missing");
         return;
     }
-    std::unique_ptr<qb::THtDocument> doc = QbLayoutOnce(bytes, qb::FixedMetricCanvasKind());
+    std::unique_ptr<qb::THtDocument> doc = LayoutPass(bytes, qb::FixedMetricCanvasKind());
     bool narrow = false;
     for (auto _ : state) {
         narrow = !narrow;
@@ -139,6 +162,7 @@ void BM_QTextDocument(benchmark::State& state, const char* name)
     }
     EnsureQt();
     QString html = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QtTextDocumentPass(html);
     for (auto _ : state) {
         std::unique_ptr<QTextDocument> doc = QtTextDocumentOnce(html);
         state.PauseTiming();
@@ -169,6 +193,7 @@ void BM_Litehtml(benchmark::State& state, const char* name)
         return;
     }
     TFixedContainer container(kWidth, kHeight);
+    LitehtmlPass(bytes, container, context);
     for (auto _ : state) {
         litehtml::document::ptr doc = LitehtmlOnce(bytes, container, context);
         benchmark::DoNotOptimize(doc.get());
