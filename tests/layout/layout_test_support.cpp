@@ -8,6 +8,7 @@
 #include "case_name.h"
 
 #include "graphics/fixed_metric_canvas.h"
+#include "layout/border_box.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
 
@@ -36,13 +37,7 @@ TElement* ById(THtDocument& Doc, UStringView Id)
 
 TRectF BoxOf(THtDocument& Doc, UStringView Id)
 {
-    TElement* e = ById(Doc, Id);
-    if (!e->Style() || e->Style()->Display() != dsInline)
-        return e->AbsoluteBorderRect();
-    TRectF u{};
-    e->FragmentsRect(u);
-    TPointF o = e->LayoutContainer()->AbsoluteContentOrigin();
-    return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
+    return DocumentBorderBox(ById(Doc, Id));
 }
 
 std::string PrintRect(const TRectF& R)

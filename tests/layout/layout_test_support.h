@@ -19,8 +19,8 @@ constexpr const char16_t* kBaseStyle = u"<style>body{margin:0;font-size:10px;lin
 std::unique_ptr<THtDocument> LayoutPage(UStringView Html, float Width = 200, float Height = 600);
 // The element with that id (raises when there is none).
 TElement* ById(THtDocument& Doc, UStringView Id);
-// The border box relative to the document; an inline element's is the
-// union of its boxes.
+// The border box relative to the document, as quillboard boxes prints it
+// (DocumentBorderBox).
 TRectF BoxOf(THtDocument& Doc, UStringView Id);
 
 // One case of a table: a page, an element id and its expected border box.

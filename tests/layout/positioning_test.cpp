@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InlineRelativePositioning, ::testing::Values(
         u"i", 17, 0, 10, 10),
     Case("a wrapped inline moves on each line",
         u"<div style='width:30px'><span id=r style='position:relative;left:10px'>aaaa bbbb</span></div>",
-        u"r", 10, 0, 25, 20)),
+        u"r", 10, 0, 20, 20)),
     NameOf);
 
 class NegativeMargins : public PositionCaseTest {};
