@@ -166,6 +166,24 @@ TEST(TableGrid, ColspanAndRowspanAreClamped)
     EXPECT_EQ(t->GetCells(1, 1), ById(*doc, u"d"));
 }
 
+TEST(TableGrid, RowsWithoutABodyGetOne)
+{
+    auto doc = LayoutPage(u"<table id=t><caption>c</caption><tr id=a><td>a<tr id=b><td>b</table><p id=p>after");
+    TElement* t = ById(*doc, u"t");
+    TElement* a = ById(*doc, u"a");
+    TElement* b = ById(*doc, u"b");
+    TElement* body = a->ElementParent();
+    EXPECT_EQ(ToUTF8(body->Tag()), "tbody");
+    EXPECT_EQ(body->ElementParent(), t);
+    EXPECT_EQ(b->ElementParent(), body);
+    // In document order: caption, tbody, its rows, what follows the table.
+    EXPECT_LT(TElement::CompareOrder(t->Child(0), body), 0);
+    EXPECT_LT(TElement::CompareOrder(body, a), 0);
+    EXPECT_LT(TElement::CompareOrder(a, b), 0);
+    EXPECT_LT(TElement::CompareOrder(b->Child(0), ById(*doc, u"p")), 0);
+    EXPECT_EQ(BoxOf(*doc, u"b").Top, 10 + 2 + 12 + 2);
+}
+
 TEST(TableGrid, RowSpanCountersFollowTheColumnCount)
 {
     // Wider than the fixed 2,048 columns of counters the grid once had,
