@@ -28,6 +28,10 @@ bool TElement::CalcLayout()
         return false;
     SizeForLayout();
     LayoutContent();
+    // A positioned block places the absolutely positioned elements it holds,
+    // the root those of the initial containing block and the fixed ones.
+    if (IsLayoutRoot() || s->Position() != epStatic || s->HasTransform())
+        PlacePositionedDescendants();
     return false;
 }
 
@@ -52,7 +56,7 @@ void TElement::SizeForLayout()
     float Dv = InnerDeltaY() + OuterDeltaY();
     float maxW = float(MaxWidth()), minW = float(MinWidth());
     CalcSize(D, Dv, maxW, minW);
-    if (IsInlineAtomic(d) && !s->Width().Given()) {
+    if (IsInlineAtomic(d) && !s->Width().Given() && FlexWidth < 0) {
         // Shrink to fit: the content's widths are known now.
         TElement* c = LayoutContainer();
         float avail = c && c != this ? c->InnerWidth - D : InnerWidth;
@@ -124,6 +128,14 @@ void TElement::LayoutContent()
     } else {
         box->Ascent = box->LogicalHeight;
     }
+    // The content's extent, for scrolling: the lines and blocks, as far as they reach.
+    float extentWidth = 0, extentHeight = 0;
+    if (SelfFlow) {
+        extentWidth = ContentWidth;
+        extentHeight = ContentHeight;
+        extentWidth = std::max(extentWidth, SelfFlow->ContentRect.Right);
+        extentHeight = std::max(extentHeight, SelfFlow->ContentRect.Bottom);
+    }
     if (SelfFlow) {
         TRectF& cr = SelfFlow->ContentRect;
         cr.Left = std::min(cr.Left, -LeftDelta());
@@ -131,9 +143,14 @@ void TElement::LayoutContent()
         cr.Right = std::max(cr.Right + RightDelta(), OuterRect.Width());
         cr.Bottom = std::max(cr.Bottom + BottomDelta(), OuterRect.Height());
     }
-    if (SetupOverflow() && SelfFlow) {
+    // A scroll bar that appeared or went changes the inner box: the content
+    // is laid out again (twice at most, and a bar that showed stays then).
+    if (SetupOverflow(extentWidth, extentHeight, FOverflowPass == 0) && FOverflowPass < 2 && Document
+        && Document->TakeExtraLayout()) {
+        ++FOverflowPass;
         CalcRects();
-        SelfFlow->CalcLines();
+        LayoutContent();
+        --FOverflowPass;
     }
 }
 
@@ -148,20 +165,17 @@ void TElement::PlaceElement(TFlow& Flow)
     if (IsInlineAtomic(s->Display()))
         top = box->Top;
     OuterRect = TRectF{box->Left, top, box->Left + w, top + h};
+    TElementPosition p = s->Position();
+    if (p == epAbsolute || p == epFixed || p == epRunning) {
+        // The static position; the containing block places it when its layout is done.
+        CalcRects();
+        return;
+    }
     if (s->Float() == fLeft || s->Float() == fRight)
         PlaceFloat(Flow);
-    if (s->Position() == epRelative) {
-        TElement* c = LayoutContainer();
-        (void)c;
-        float dx = s->Left().Given() ? MeasureToPx(s->Left())
-            : s->Right().Given() ? -MeasureToPx(s->Right()) : 0;
-        float dy = s->Top().Given() ? MeasureToPx(s->Top())
-            : s->Bottom().Given() ? -MeasureToPx(s->Bottom()) : 0;
-        OffsetRects(dy, dx);
-    }
-    TElementPosition p = s->Position();
-    if (p == epAbsolute || p == epFixed || p == epRunning)
-        PlaceAbsolute(Flow);
+    TPointF shift = RelativeOffset();
+    if (shift.X != 0 || shift.Y != 0)
+        OffsetRects(shift.Y, shift.X);
     CalcRects();
 }
 
@@ -250,11 +264,7 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
     // Auto margins centre or right-align the block.
     float x0 = float(L.LeftOffset);
     float free = LineSpace - float(L.LeftOffset + L.RightOffset) - Box->LogicalWidth;
-    auto isAuto = [s](TCSSProperty p) {
-        const TCSSValue* v = s->OwnProp(p);
-        return v && !v->Value.empty() && v->Value[0].IsIdent(u"auto");
-    };
-    bool autoLeft = isAuto(cspMarginLeft), autoRight = isAuto(cspMarginRight);
+    bool autoLeft = E->MarginIsAuto(cspMarginLeft), autoRight = E->MarginIsAuto(cspMarginRight);
     if ((autoLeft || autoRight) && free > 0) {
         if (autoLeft && autoRight)
             x0 += std::floor(free / 2);

@@ -134,6 +134,7 @@ void TElement::CalcBoxes(TFlow& Flow)
         return;
     CalcSizeFlags();
     ContentWidth = ContentHeight = 0;
+    FlexWidth = FlexHeight = -1;
     const TBaseElementStyle* s = Style();
     if (!s || s->Display() == dsNone) {
         SkipLayout();
@@ -225,6 +226,7 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
     } else if (SelfFlow) {
         SelfFlow->Reset();
     }
+    PrepareOverflow();
     float D = InnerDeltaX() + OuterDeltaX();
     float Dv = InnerDeltaY() + OuterDeltaY();
     float maxW = float(MaxWidth()), minW = float(MinWidth());
@@ -251,6 +253,8 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
         if (After())
             AfterElement()->CalcBoxes(own);
         own.UpdateMinMax();
+        if (d == dsFlex || d == dsInlineFlex)
+            own.UpdateFlexMinMax();
     }
     CalcContentWidths(minW, maxW);
     if (IsInlineAtomic(d) && !(SizeFlags & sfWidthDefinite))
@@ -327,6 +331,11 @@ void TElement::ResolveWidth(float D, float AMax, float AMin)
         SizeFlags |= sfWidthDefinite;
         return;
     }
+    if (FlexWidth >= 0) {
+        InnerWidth = FlexWidth;
+        SizeFlags |= sfWidthDefinite;
+        return;
+    }
     TMeasure W = s->Width();
     bool given = W.Given();
     TBoxSizing bs = s->BoxSizing();
@@ -340,23 +349,38 @@ void TElement::ResolveWidth(float D, float AMax, float AMin)
     bool root = IsLayoutRoot() || !c || c == this;
     float r = root ? *RootWidthRef() : c->InnerWidth;
     TElementPosition p = s->Position();
-    bool absolute = p == epAbsolute || p == epFixed;
+    bool absolute = !root && (p == epAbsolute || p == epFixed);
+    // Widths of an absolutely positioned element refer to its containing
+    // block's padding box, less the offsets that are given.
+    float offsets = 0;
+    if (absolute) {
+        r = PositionedReferenceWidth();
+        W.Parent = &r;
+        if (s->Left().Given())
+            offsets += MeasureToPxAgainst(s->Left(), r);
+        if (s->Right().Given())
+            offsets += MeasureToPxAgainst(s->Right(), r);
+    }
     if (!root && StartsFloatContext() && s->Float() == fNone && !absolute && c->FloatMap()) {
         THtLineBlock* box = LineBlocks.First();
         float top = box ? box->Top : OuterRect.Top;
         r -= c->GetLeft(top, top + std::max(1.f, OuterRect.Height())) + c->GetRight(top, top + std::max(1.f, OuterRect.Height()));
     }
-    bool containerDefinite = root || (c->SizeFlags & sfWidthDefinite);
+    bool containerDefinite = root || absolute || (c->SizeFlags & sfWidthDefinite);
     float sw;
     bool definite = false;
     if (given && (containerDefinite || W.FMUnit != muPercent)) {
         sw = MeasureToPx(W) - VScrollBarWidth();
         definite = true;
-    } else if (absolute && containerDefinite && s->Left().Given() && s->Right().Given()) {
-        sw = r - MeasureToPx(s->Left()) - MeasureToPx(s->Right()) - VScrollBarWidth();
+    } else if (absolute && s->Left().Given() && s->Right().Given()) {
+        // Fills the containing block between the offsets, less its own edges.
+        sw = r - offsets - q;
+        definite = true;
     } else if (IsShrinkToFit(s)) {
         float minc = MinContentWidth(), maxc = MaxContentWidth();
-        if (containerDefinite)
+        if (absolute)
+            sw = std::max(minc, std::min(maxc, r - offsets - q));
+        else if (containerDefinite)
             sw = std::max(minc, std::min(maxc, r - q));
         else if ((s->Float() != fNone || absolute) && given)
             sw = MeasureToPx(W);
@@ -390,16 +414,30 @@ void TElement::CalcElementHeight()
         SizeFlags |= sfHeightDefinite;
         return;
     }
+    if (FlexHeight >= 0) {
+        InnerHeight = FlexHeight;
+        SizeFlags |= sfHeightDefinite;
+        return;
+    }
     TElement* c = LayoutContainer();
     bool containerDefinite = !c || c == this || (c->SizeFlags & sfHeightDefinite);
     TMeasure H = s->Height();
+    // Heights of an absolutely positioned element refer to its containing
+    // block's padding box, when that height is known.
+    float ref = -1;
+    if (IsAbsolutelyPositioned() && c && c != this) {
+        ref = PositionedReferenceHeight();
+        containerDefinite = ref >= 0;
+        H.Parent = &ref;
+    }
     float h;
     if (H.Given() && (containerDefinite || (SizeFlags & sfHeightFixed) || H.FMUnit != muPercent)) {
-        h = std::round(MeasureToPx(H));
+        // A horizontal scroll bar takes its room from the given height.
+        h = std::round(MeasureToPx(H)) - HScrollBarHeight();
         SizeFlags |= sfHeightDefinite;
-    } else if ((s->Position() == epAbsolute || s->Position() == epFixed) && s->Top().Given() && s->Bottom().Given()
-        && c) {
-        h = c->InnerHeight + c->InnerDeltaY() - MeasureToPx(s->Top()) - MeasureToPx(s->Bottom());
+    } else if (ref >= 0 && s->Top().Given() && s->Bottom().Given()) {
+        h = ref - MeasureToPxAgainst(s->Top(), ref) - MeasureToPxAgainst(s->Bottom(), ref) - InnerDeltaY() - OuterDeltaY();
+        SizeFlags |= sfHeightDefinite;
     } else {
         h = ContentHeight;
     }
@@ -497,12 +535,7 @@ void TElement::BeforeCalcLayout()
             b->Set(trfProcessed, false);
         if (d == dsNone)
             continue;
-        if (e->After())
-            stack.push_back(e->AfterElement());
-        for (int32_t i = e->Count() - 1; i >= 0; --i)
-            stack.push_back(e->Child(i));
-        if (e->Before())
-            stack.push_back(e->BeforeElement());
+        e->PushContent(stack);
     }
 }
 

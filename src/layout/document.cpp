@@ -7,6 +7,7 @@
 #include "core/exception.h"
 #include "css/css_style_sheet.h"
 #include "layout/floats.h"
+#include "layout/overflow_data.h"
 #include "layout/text_element.h"
 #include "markup/html_encoding.h"
 #include "markup/html_page.h"
@@ -23,11 +24,13 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
     Container = this;
     EnsureStyle()->SetDisplay(dsBlock);
     FRootFlow = std::make_unique<TFlow>(this);
+    FScrollBars = std::make_shared<THeadlessScrollBars>();
 }
 
 THtDocument::~THtDocument()
 {
     Animations.Clear();
+    OverflowData.reset();
     SetBefore(nullptr);
     SetAfter(nullptr);
     // The children's boxes leave the flows before anything is freed.
@@ -124,6 +127,7 @@ void THtDocument::Layout(float Width, float Height)
     InnerHeight = Height;
     SizeFlags = sfWidthFixed | sfWidthDefinite | sfHeightFixed | sfHeightDefinite;
     FRootFlow->Reset();
+    FExtraLayouts = 0;
     CalcBoxes(*FRootFlow);
     BeforeCalcLayout();
     if (THtLineBlock* box = LineBlocks.First()) {
@@ -132,6 +136,26 @@ void THtDocument::Layout(float Width, float Height)
     }
     CalcLayout();
     OuterRect.Left = OuterRect.Top = 0;
+    // The scroll bars go where their elements ended up.
+    for (TOverflowData* o : FOverflows)
+        o->Updatepos();
+}
+
+void THtDocument::SetScrollBars(std::shared_ptr<IHtScrollBarFactory> AFactory)
+{
+    FScrollBars = std::move(AFactory);
+    while (!FOverflows.empty())
+        FOverflows.back()->Element->OverflowData.reset();
+}
+
+void THtDocument::RegisterOverflow(TOverflowData* O)
+{
+    FOverflows.push_back(O);
+}
+
+void THtDocument::UnregisterOverflow(TOverflowData* O)
+{
+    std::erase(FOverflows, O);
 }
 
 } // namespace qb

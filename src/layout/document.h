@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "css/cascade.h"
 #include "css/running_animations.h"
@@ -16,6 +17,7 @@
 #include "graphics/font.h"
 #include "layout/element.h"
 #include "layout/flow.h"
+#include "layout/scroll_bars.h"
 #include "markup/html_encoding.h"
 
 namespace qb {
@@ -63,6 +65,23 @@ public:
     float ClientWidth() const { return FClientWidth; }
     float ClientHeight() const { return FClientHeight; }
 
+    // Where scroll bars come from: headless bars unless the view sets its
+    // own. Setting another frees the bars made so far (the next layout makes
+    // new ones).
+    IHtScrollBarFactory* ScrollBars() const { return FScrollBars.get(); }
+    void SetScrollBars(std::shared_ptr<IHtScrollBarFactory> AFactory);
+    // The scrolling elements, kept by their OverflowData.
+    void RegisterOverflow(class TOverflowData* O);
+    void UnregisterOverflow(class TOverflowData* O);
+    const std::vector<class TOverflowData*>& Overflows() const { return FOverflows; }
+    // Something changed that shows (a scroll offset): the view repaints.
+    bool NeedRepaint = false;
+    // Whether an element may lay its content out once more in this pass (a
+    // scroll bar appeared, a height came from top and bottom): a budget per
+    // pass, so that nested cases cannot multiply the work without bound.
+    bool TakeExtraLayout() { return FExtraLayouts++ < kMaxExtraLayouts; }
+    static constexpr int32_t kMaxExtraLayouts = 1000;
+
 private:
     void LoadText(THtmlText Text);
     void AfterCascadeAll();
@@ -73,6 +92,9 @@ private:
     bool FQuirks = true;
     bool FSheetsCollected = false;
     bool FInCascade = false;
+    std::shared_ptr<IHtScrollBarFactory> FScrollBars;
+    std::vector<class TOverflowData*> FOverflows;
+    int32_t FExtraLayouts = 0;
 };
 
 } // namespace qb

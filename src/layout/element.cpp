@@ -13,6 +13,7 @@
 #include "layout/element_style.h"
 #include "layout/floats.h"
 #include "layout/image_element.h"
+#include "layout/overflow_data.h"
 #include "layout/flow.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
@@ -132,6 +133,7 @@ TElement::~TElement()
     SetFlagBit(efDestroying, true);
     if (Document && Document != this && Style())
         Document->Animations.RemoveStyle(Style());
+    OverflowData.reset();
     // The boxes leave the flows that hold them before the flows go.
     LineBlocks.Clear();
     if (SelfFlow)
@@ -160,6 +162,8 @@ void TElement::SetParent(THtNode* AParent)
     if (doc == Document)
         return;
     WalkTree(this, [doc](THtNode* n) {
+        // Scroll bars belong to the document that made them.
+        static_cast<TElement*>(n)->OverflowData.reset();
         static_cast<TElement*>(n)->Document = doc;
         return true;
     }, [](THtNode*) {});
@@ -306,6 +310,16 @@ bool TElement::RunImmediateEvent(UStringView Event)
             return true;
         }
     return false;
+}
+
+void TElement::PushContent(std::vector<TElement*>& Stack) const
+{
+    if (After())
+        Stack.push_back(AfterElement());
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        Stack.push_back(Child(i));
+    if (Before())
+        Stack.push_back(BeforeElement());
 }
 
 TFlow* TElement::ContainerFlow() const

@@ -89,6 +89,9 @@ public:
     // Makes, updates or frees ::before and ::after from the sheets' rules.
     void UpdatePseudoElements();
     TElement* BeforeElement() const { return static_cast<TElement*>(Before()); }
+    // Pushes ::after, the children and ::before onto a walk's stack, so
+    // that they come off it in document order.
+    void PushContent(std::vector<TElement*>& Stack) const;
     TElement* AfterElement() const { return static_cast<TElement*>(After()); }
 
     // --- Layout (block_layout.cpp, block_content.cpp) ---
@@ -103,15 +106,60 @@ public:
     // Intrinsic size of a replaced element; false for others.
     virtual bool GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const;
     void CalcElementHeight();
-    // Places the element at its first box: floats, relative offsets.
+    // Places the element at its first box: floats, relative offsets; an
+    // absolutely or fixed positioned element goes to its static position.
     void PlaceElement(TFlow& Flow);
-    // Places an absolutely, fixed or running positioned element against its
-    // reference box (positioning.cpp).
-    void PlaceAbsolute(TFlow& Flow);
-    // Sets up scrolling for an overflow other than visible, after the
-    // content was laid out; true when the content must be laid out again
-    // (a scroll bar took width).
-    bool SetupOverflow();
+
+    // --- Positioning (positioning.cpp) ---
+    // The offset of a relatively positioned element (0, 0 for others).
+    TPointF RelativeOffset() const;
+    // The shift that relatively positioned inline ancestors (up to the flow's
+    // owner) and, for an opening or closing box, the element itself give a box.
+    TPointF InlineShift(const TElement* FlowOwner, bool Self) const;
+    // Absolutely or fixed positioned (not running).
+    bool IsAbsolutelyPositioned() const;
+    // Whether the rules give the margin (cspMarginLeft...) as auto.
+    bool MarginIsAuto(TCSSProperty Margin) const;
+    // Whether an absolutely positioned element that was inline-level before
+    // it was taken out of the flow (its static position is in the line).
+    bool StaticPositionInline() const;
+    // The nearest ancestor that is positioned (or transformed): the
+    // containing block of absolutely positioned descendants; none for the
+    // initial containing block.
+    TElement* PositionedAncestor() const;
+    // The width and (when known, else -1) height of the containing block's
+    // padding box of an absolutely or fixed positioned element.
+    float PositionedReferenceWidth() const;
+    float PositionedReferenceHeight() const;
+    // The containing block's padding box in document coordinates.
+    TRectF PositionedReferenceRect() const;
+    // Moves an absolutely or fixed positioned element against its containing
+    // block's padding box R (document coordinates); a height from top and
+    // bottom lays the content out again.
+    void PlaceAbsolute(const TRectF& R);
+    // Places the absolutely positioned descendants whose containing block
+    // this element is (or an inline inside it), once its own layout is done;
+    // the root places those of the initial containing block and the fixed ones.
+    void PlacePositionedDescendants();
+    // The union of the element's boxes (less its own margins) and those of
+    // its inline content, in its container's flow coordinates; false when it
+    // has none.
+    bool FragmentsRect(TRectF& R) const;
+    // --- Scrolling (overflow.cpp) ---
+    // Makes or frees OverflowData as the overflow asks, before the size is
+    // resolved: a bar that always shows takes its room from the start.
+    void PrepareOverflow();
+    // Sets up the scroll range of an overflow other than visible from the
+    // content's extent, after the content was laid out; true when a bar
+    // appeared or went and the content must be laid out again. Without
+    // AllowHide a bar that shows stays (no flip-flopping between passes).
+    bool SetupOverflow(float ExtentWidth, float ExtentHeight, bool AllowHide);
+    float VScrollBarWidth() const override;
+    float HScrollBarHeight() const override;
+    int32_t ScrollLeft() const;
+    int32_t ScrollTop() const;
+    void SetScrollLeft(int32_t Value);
+    void SetScrollTop(int32_t Value);
     // The flow the element's boxes go into: its container's own flow.
     TFlow* ContainerFlow() const;
     // Whether the element starts a block formatting context for floats.
@@ -141,7 +189,12 @@ public:
     bool IsLayoutRoot() const { return !FParent; }
 
     std::unique_ptr<TFlow> SelfFlow;
+    // Scroll offsets and bars of an overflow other than visible (may be none).
+    std::unique_ptr<class TOverflowData> OverflowData;
     THtLineBlocks LineBlocks;
+    // The content-box width and height a flex container gave the element as
+    // its item; -1 when none (cleared when the element's boxes are built).
+    float FlexWidth = -1, FlexHeight = -1;
     TCSSPseudo UsedPseudoClasses = 0;
     std::vector<int32_t> ZIndexList;
 
@@ -163,6 +216,7 @@ protected:
     void UpdatePseudoElement(bool IsBefore, const class TCSSWeightList* Rules);
 
     std::unique_ptr<TBlockFloats> FFloatMap;
+    int32_t FOverflowPass = 0; // the extra layouts a scroll bar asked for
 
 private:
     // Gives E a key between its neighbours in document order, renumbering
@@ -172,6 +226,9 @@ private:
     double FNextIndex = 0; // on a root: the last key handed out
     bool FPseudo = false;  // a ::before or ::after element
 };
+
+// A length whose percentage refers to Base.
+float MeasureToPxAgainst(TMeasure M, float Base);
 
 // The element classes: a process-wide registry of tag name to class, with
 // the text class for text nodes and "br", and TElement for other tags.

@@ -7,6 +7,7 @@
 #include "css/css_style_sheet.h"
 #include "layout/document.h"
 #include "layout/generated_content.h"
+#include "layout/image_element.h"
 #include "layout/text_element.h"
 
 namespace qb {
@@ -172,11 +173,34 @@ void TElement::UpdatePseudoElement(bool IsBefore, const TCSSWeightList* Rules)
     }
     if ((pe->OutofFlow()) && ps->Display() != dsNone)
         ps->SetDisplay(dsBlock);
+    // Positioned pseudo-elements are looked for when boxes are placed.
+    if (ps->Position() != epStatic && ps->Display() != dsNone)
+        SetFlag(efHasOutOfFlowElements, true, nullptr, false, true);
     pe->SetFlagBit(efVisible, ps->Display() != dsNone && ps->Visibility() != cvHidden && HasFlag(efVisible));
     pe->SetFlagBit(efHasBackground, ps->BackgroundPresent());
     pe->SetFlagBit(efHasBorder, ps->BorderPresent());
     pe->SetFlagBit(efStyleCalculated, true);
-    // An image from data: is not made here (images are their own element class).
+    // A data: image becomes an image child of the picture's size.
+    if (IsDataImage(text)) {
+        if (pe->Count() != 1 || pe->Child(0)->NodeClass() != TImageElement::Class()) {
+            pe->ClearChildren();
+            pe->AddChild(TImageElement::Class());
+        }
+        auto* img = static_cast<TImageElement*>(pe->Child(0));
+        img->FPseudo = true; // no pseudo-elements of its own
+        img->Index = Index;
+        img->EnsureStyle();
+        img->ResetStyle();
+        img->Style()->Inherit(ps);
+        img->BindStyle();
+        img->FindContainer();
+        img->ComputeBoxEdges();
+        img->SetFlagBit(efVisible, pe->HasFlag(efVisible));
+        img->SetFlagBit(efStyleCalculated, true);
+        img->SetDataSource(text);
+        pe->UpdateRelativeEdges();
+        return;
+    }
     if (pe->Count() != 1 || !pe->Child(0)->IsText()) {
         pe->ClearChildren();
         pe->AddChild(TTextElement::Class());

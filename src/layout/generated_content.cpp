@@ -27,6 +27,10 @@ bool GeneratedContentText(const TElement& E, const TCSSValue& Content, UString& 
         if (tok.CType == ctString) {
             Text += tok.Name;
             ++i;
+        } else if (tok.CType == ctURI) {
+            // An image: url(data:image/...) becomes an image child.
+            Text += tok.Name;
+            ++i;
         } else if (tok.CType == ctIdent) {
             if (tok.IsIdent(u"none"))
                 Text.clear();

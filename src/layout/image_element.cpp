@@ -1,6 +1,12 @@
 #include "layout/image_element.h"
 
 #include <algorithm>
+#include <span>
+
+#include "core/ascii_text.h"
+#include "core/base64.h"
+#include "graphics/image.h"
+#include "layout/document.h"
 
 namespace qb {
 
@@ -19,7 +25,78 @@ float SizeAttribute(const THtNode& E, UStringView Name)
     return v;
 }
 
+int HexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
 } // namespace
+
+bool IsDataImage(UStringView Text)
+{
+    return Text.size() >= 10 && AsciiSameText(Text.substr(0, 10), u"data:image");
+}
+
+bool DecodeDataUrl(UStringView Url, std::string& Bytes, size_t MaxBytes)
+{
+    Bytes.clear();
+    if (Url.size() < 5 || !AsciiSameText(Url.substr(0, 5), u"data:"))
+        return false;
+    size_t comma = Url.find(u',');
+    if (comma == UStringView::npos)
+        return false;
+    UStringView header = Url.substr(5, comma - 5), data = Url.substr(comma + 1);
+    bool base64 = header.size() >= 7 && AsciiSameText(header.substr(header.size() - 7), u";base64");
+    if (base64) {
+        // Four characters give three bytes at the most: refused before decoding.
+        if (data.size() / 4 * 3 > MaxBytes + 2)
+            return false;
+        Bytes = Base64Decode(data);
+        return Bytes.size() <= MaxBytes;
+    }
+    // Percent-encoded bytes; other characters stand for themselves (as UTF-8).
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (Bytes.size() >= MaxBytes)
+            return false;
+        char16_t c = data[i];
+        int hi, lo;
+        if (c == u'%' && i + 2 < data.size() && (hi = HexValue(data[i + 1])) >= 0 && (lo = HexValue(data[i + 2])) >= 0) {
+            Bytes += char(hi * 16 + lo);
+            i += 2;
+        } else if (c < 0x80) {
+            Bytes += char(c);
+        } else {
+            Bytes += ToUTF8(data.substr(i, 1));
+        }
+    }
+    return true;
+}
+
+TImageElement::~TImageElement() = default;
+
+void TImageElement::SetDataSource(UStringView Url)
+{
+    if (Url == FSource && (FImage || Url.empty()))
+        return;
+    FSource = UString(Url);
+    FImage.reset();
+    FWidth = FHeight = 0;
+    std::string bytes;
+    if (!Document || !DecodeDataUrl(Url, bytes) || bytes.empty())
+        return;
+    auto data = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    FImage = Document->CanvasKind().CreateImage(data);
+    if (FImage) {
+        FWidth = float(std::max(0, FImage->Width()));
+        FHeight = float(std::max(0, FImage->Height()));
+    }
+}
 
 bool TImageElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const
 {

@@ -76,7 +76,8 @@ bool TFlow::CalcLines()
     while (g) {
         TLineInfo& L = FLines[size_t(Line)];
         float A = AvailableWidth(L.Height);
-        THtLineBlock *R = nullptr, *S = nullptr, *P = nullptr, *end = nullptr, *split = nullptr;
+        THtLineBlock *R = nullptr, *S = nullptr, *P = nullptr, *end = nullptr, *split = nullptr, *hyphen = nullptr;
+        int32_t hyphenKeep = 0;
         bool forced = false, blockLine = false, hasContent = false;
         float x = CurX, splitX = 0;
         for (THtLineBlock* b = g; b; b = b->NextBlock) {
@@ -98,9 +99,14 @@ bool TFlow::CalcLines()
             if (b->Has(trfOutofFlow)) {
                 bool floating = E->Style() && E->Style()->Float() != fNone;
                 if (!floating) {
-                    // Absolutely positioned: the static position; placing it is not done here yet.
+                    // Absolutely positioned: laid out here, moved to its static
+                    // position with its line and placed by its containing block.
                     b->Left = x;
                     b->Top = CurY;
+                    if (!b->Has(trfProcessed)) {
+                        result |= E->CalcLayout();
+                        b->Set(trfProcessed, true);
+                    }
                 } else if (!b->Has(trfProcessed)) {
                     float top = std::max(FLastFloatTop, CurY);
                     b->Left = 0;
@@ -148,6 +154,16 @@ bool TFlow::CalcLines()
             float w = b->LogicalWidth;
             bool wraps = Wraps(b->WhiteSpace());
             bool blank = b->Has(trfCollapsible) || (b->Has(trfSpace) && b->IsText());
+            if (!blank && wraps && x + std::trunc(w) > A && b->IsText() && E->IsText()) {
+                // A word that overflows ends the line with a hyphen where it may.
+                auto* te = static_cast<TTextElement*>(E);
+                int32_t keep = te->HyphenationPoint(b, A - x, te->SpaceWidth());
+                if (keep > 0) {
+                    hyphen = b;
+                    hyphenKeep = keep;
+                    break;
+                }
+            }
             if (!blank && wraps && x + std::trunc(w) > A && x > 0) {
                 bool canSplit = b->IsText() && b->Count >= 2
                     && (wb == wbBreakWord || wb == wbBreakAll || wb == wbHyphens || bs->WordWrap() == wwBreakWord);
@@ -178,6 +194,15 @@ bool TFlow::CalcLines()
             if (b == LastBlock)
                 break;
         }
+        if (hyphen) {
+            auto* te = static_cast<TTextElement*>(hyphen->E);
+            if (te->SplitBlockAtChar(hyphen, hyphenKeep)) {
+                // The hyphen shows at the end of the line.
+                hyphen->Set(trfHyphen, true);
+                hyphen->LogicalWidth += te->SpaceWidth();
+                end = hyphen;
+            }
+        }
         if (split) {
             auto* te = static_cast<TTextElement*>(split->E);
             THtLineBlock* second = te->SplitBlock(split, A - splitX);
@@ -206,11 +231,17 @@ bool TFlow::CalcLines()
             end->LogicalWidth = 0;
         if (blockLine) {
             // Empty boxes before the block (opening boxes) share its line.
+            float top = CurY;
             result |= PlaceBlockLine(end, lineSpace);
             for (THtLineBlock* b = g; b != end; b = b->NextBlock) {
                 b->Left = 0;
                 b->Top = FLines[size_t(Line)].Y;
                 b->Line = Line;
+                if (b->Has(trfOutofFlow) && b->E->IsAbsolutelyPositioned()) {
+                    // Where the block's margin starts.
+                    b->Top = top;
+                    b->E->PlaceElement(*this);
+                }
             }
         } else {
             result |= CalcCurrentLine(g, end, lineSpace, end == LastBlock || forced);

@@ -19,6 +19,13 @@ bool CollapsesThrough(const TElement* P, bool Top)
         return false;
     if (s->OverflowX() != eoVisible || s->OverflowY() != eoVisible)
         return false;
+    // A flex container and its items keep the margins of their content inside.
+    const TStyledHTMLNode* parent = P->StyledParent();
+    auto isFlex = [](const TBaseElementStyle* st) {
+        return st && (st->Display() == dsFlex || st->Display() == dsInlineFlex);
+    };
+    if (isFlex(s) || (parent && isFlex(parent->Style())))
+        return false;
     if (Top)
         return P->BorderTop == 0 && P->PaddingTop == 0;
     return P->BorderBottom == 0 && P->PaddingBottom == 0;
@@ -95,7 +102,7 @@ float TElement::CollapseThroughTop(float m)
 float TElement::CollapsedTopMargin(TFlow& Flow, int32_t LineIndex)
 {
     float m = MarginTop;
-    if (m <= 0 || TagId() == THtTagId::Body || OutofFlow() || !IsBlock())
+    if (TagId() == THtTagId::Body || OutofFlow() || !IsBlock())
         return 0;
     // The previous line, past empty inline lines (blanks between blocks).
     int32_t prev = LineIndex - 1;
@@ -105,6 +112,8 @@ float TElement::CollapsedTopMargin(TFlow& Flow, int32_t LineIndex)
     if (prev >= 0 && !Flow.GetLine(prev).IsBlock)
         return 0;
     if (prev < 0) {
+        if (m <= 0)
+            return 0;
         TElement* P = Flow.Owner;
         if (!P->CanCollapseTop())
             return 0;
@@ -116,14 +125,17 @@ float TElement::CollapsedTopMargin(TFlow& Flow, int32_t LineIndex)
     TElement* S = line.FirstBox ? line.FirstBox->E : nullptr;
     if (!S)
         return 0;
-    float b;
-    if (IsEmptyBlock(S))
-        b = Flow.CurY - Flow.LastBorderBottom; // the margins run on through an empty block
-    else
-        b = S->MarginBottom;
-    if (b <= 0)
-        return 0;
-    return b >= m ? m : b;
+    if (IsEmptyBlock(S)) {
+        // The margins run on through an empty block.
+        float b = Flow.CurY - Flow.LastBorderBottom;
+        return b <= 0 || m <= 0 ? 0 : std::min(b, m);
+    }
+    // The line starts below S's positive bottom margin and B's border top is
+    // its own top margin further: move it up so that the gap is the largest
+    // positive margin plus the most negative one.
+    float b = S->MarginBottom;
+    float gap = std::max({0.f, b, m}) + std::min({0.f, b, m});
+    return std::max(0.f, b) + m - gap;
 }
 
 void TFlow::CollapseLastBottomMargin()

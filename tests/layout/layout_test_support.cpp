@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
@@ -38,27 +40,25 @@ TRectF BoxOf(THtDocument& Doc, UStringView Id)
     if (!e->Style() || e->Style()->Display() != dsInline)
         return e->AbsoluteBorderRect();
     TRectF u{};
-    bool any = false;
-    WalkTree(e, [&](THtNode* n) {
-        auto* x = static_cast<TElement*>(n);
-        for (int32_t i = 0; i < x->LineBlocks.Count(); ++i) {
-            const THtLineBlock* b = x->LineBlocks[i];
-            if (b->Has(trfHidden) || !b->Flow)
-                continue;
-            TRectF r = b->R();
-            if (!any)
-                u = r;
-            u = TRectF{std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
-                std::max(u.Bottom, r.Bottom)};
-            any = true;
-        }
-        return x == e || x->IsText() || (x->Style() && x->Style()->Display() == dsInline);
-    }, [](THtNode*) {});
+    e->FragmentsRect(u);
     TPointF o = e->LayoutContainer()->AbsoluteContentOrigin();
     return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
 }
 
-void ExpectBox(const TBoxCase& c, float Width)
+std::string PrintRect(const TRectF& R)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
+        double(R.Height()));
+    return buffer;
+}
+
+TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
+{
+    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
+}
+
+void CheckBox(const TBoxCase& c, float Width)
 {
     auto doc = LayoutPage(c.Html, Width);
     TRectF r = BoxOf(*doc, c.Id);
@@ -68,12 +68,9 @@ void ExpectBox(const TBoxCase& c, float Width)
     EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
 }
 
-std::string PrintRect(const TRectF& R)
+std::string BoxCaseName(size_t Index, const TBoxCase& c)
 {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
-        double(R.Height()));
-    return buffer;
+    return CaseName(Index, c.Name);
 }
 
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c)

@@ -38,33 +38,10 @@ bool Listed(const THtNode* n)
 TRectF InlineUnion(TElement* E)
 {
     TRectF u{};
-    bool any = false;
-    auto add = [&](const THtLineBlock* b) {
-        TRectF r = b->R();
-        if (!any) {
-            u = r;
-            any = true;
-            return;
-        }
-        u.Left = std::min(u.Left, r.Left);
-        u.Top = std::min(u.Top, r.Top);
-        u.Right = std::max(u.Right, r.Right);
-        u.Bottom = std::max(u.Bottom, r.Bottom);
-    };
-    WalkTree(E, [&](THtNode* n) {
-        auto* e = static_cast<TElement*>(n);
-        for (int32_t i = 0; i < e->LineBlocks.Count(); ++i)
-            if (!e->LineBlocks[i]->Has(trfHidden) && e->LineBlocks[i]->Flow)
-                add(e->LineBlocks[i]);
-        return e == E || e->IsText() || (e->Style() && e->Style()->Display() == dsInline);
-    }, [](THtNode*) {});
     TElement* c = E->LayoutContainer();
-    if (any && c && c != E) {
+    if (E->FragmentsRect(u) && c && c != E) {
         TPointF o = c->AbsoluteContentOrigin();
-        u.Left += o.X;
-        u.Right += o.X;
-        u.Top += o.Y;
-        u.Bottom += o.Y;
+        u = TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
     }
     return u;
 }
