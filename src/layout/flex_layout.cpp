@@ -573,23 +573,52 @@ bool TFlow::CalcFlexLines()
         lineCross[l] = cross;
     }
 
-    // 5. Lines across: a definite container shares its leftover room among
-    // the lines (they stretch); wrap-reverse stacks them from the far side.
+    // 5. Lines across: a container with room to spare places its lines by
+    // align-content (by default they stretch to share it); wrap-reverse
+    // stacks them from the far side.
     float crossTotal = 0;
     for (float c : lineCross)
         crossTotal += c;
     float crossSpace = column ? C->InnerWidth : (heightDefinite ? C->InnerHeight : crossTotal);
-    if (!singleLine && lineCount > 0 && crossSpace > crossTotal) {
-        float extra = (crossSpace - crossTotal) / float(lineCount);
-        for (float& c : lineCross)
-            c += extra;
-        crossTotal = crossSpace;
+    float lead = 0, between = 0;
+    if (!singleLine && lineCount > 0) {
+        float free = crossSpace - crossTotal;
+        float n = float(lineCount);
+        switch (cs->AlignContent()) {
+        case acFlexEnd:
+            lead = free;
+            break;
+        case acCenter:
+            lead = free / 2;
+            break;
+        case acSpaceBetween:
+            if (free > 0 && lineCount > 1)
+                between = free / (n - 1);
+            break;
+        case acSpaceAround:
+            if (free > 0) {
+                between = free / n;
+                lead = between / 2;
+            } else {
+                lead = free / 2;
+            }
+            break;
+        case acFlexStart:
+            break;
+        default:
+            if (free > 0) {
+                for (float& c : lineCross)
+                    c += free / n;
+                crossTotal = crossSpace;
+            }
+            break;
+        }
     }
     std::vector<float> lineStart(lineCount, 0.f);
-    float at = 0;
+    float at = lead;
     for (size_t l = 0; l < lineCount; ++l) {
         lineStart[l] = wrapReverse ? std::max(crossSpace, crossTotal) - at - lineCross[l] : at;
-        at += lineCross[l];
+        at += lineCross[l] + between;
     }
 
     // 6. Alignment across each line, and the boxes' final places.
