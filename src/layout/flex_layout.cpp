@@ -297,8 +297,11 @@ float TextRunHeight(const TFlexItem& It)
     return h;
 }
 
+void RealignRowItems(TElement* C);
+
 // Gives an item a new content height after its layout (a stretch or a
-// flexed column size): the boxes follow, the content stays where it is.
+// flexed column size): the boxes follow, the content stays where it is,
+// except that a single-line flex row aligns its items to the new height.
 void ResizeHeight(TElement* E, float InnerH)
 {
     float h = std::max(float(E->MinHeight()), std::min(float(E->MaxHeight()), InnerH));
@@ -312,6 +315,53 @@ void ResizeHeight(TElement* E, float InnerH)
     E->CalcRects();
     if (THtLineBlock* b = E->LineBlocks.First())
         b->LogicalHeight = E->OuterRect.Height();
+    RealignRowItems(E);
+}
+
+// Moves an item's box and outer rectangle to a new top.
+void MoveTo(TElement* E, THtLineBlock* B, float Top)
+{
+    float dy = Top - B->Top;
+    if (dy == 0)
+        return;
+    B->Top = Top;
+    E->OuterRect.Top += dy;
+    E->OuterRect.Bottom += dy;
+    E->CalcRects();
+}
+
+// After a single-line flex row got another height, its items take their
+// places across it again (stretched items grow, and so on down the tree);
+// nothing is laid out again.
+void RealignRowItems(TElement* C)
+{
+    const TBaseElementStyle* cs = C->Style();
+    if (!C->SelfFlow || !cs || (cs->Display() != dsFlex && cs->Display() != dsInlineFlex)
+        || IsColumn(cs->FlexDirection()) || cs->FlexWrap() != fwNowrap)
+        return;
+    float space = C->InnerHeight;
+    for (THtLineBlock* b = C->SelfFlow->FirstBlock; b; b = b->NextBlock) {
+        TElement* E = b->E;
+        if (b->Has(trfHidden) || E->IsText() || !E->Style() || IsPositionedOut(E) || E->LineBlocks.First() != b)
+            continue;
+        switch (ItemAlign(C, E)) {
+        case aiFlexEnd:
+            MoveTo(E, b, space - E->OuterRect.Height());
+            break;
+        case aiCenter:
+            MoveTo(E, b, (space - E->OuterRect.Height()) / 2);
+            break;
+        case aiNormal:
+        case aiStretch:
+            if (!HeightGiven(E))
+                ResizeHeight(E, space - VDelta(E));
+            break;
+        default:
+            break;
+        }
+    }
+    if (C->SelfFlow->LineCount() > 0)
+        C->SelfFlow->GetLine(0).Height = space;
 }
 
 void ResizeWidth(TElement* E, float InnerW)
