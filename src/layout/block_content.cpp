@@ -26,6 +26,14 @@ bool TElement::CalcLayout()
     const TBaseElementStyle* s = Style();
     if (IsText() || !s || s->Display() == dsInline || s->Display() == dsNone)
         return false;
+    SizeForLayout();
+    LayoutContent();
+    return false;
+}
+
+void TElement::SizeForLayout()
+{
+    const TBaseElementStyle* s = Style();
     TDisplayStyle d = s->Display();
     if (s->HasGeneral(cgMargin) && (s->RelativeProps() & GeneralBit(cgMargin)) && d != dsTableRow
         && d != dsTableRowGroup && d != dsTableCell) {
@@ -46,7 +54,7 @@ bool TElement::CalcLayout()
     float Dv = InnerDeltaY() + OuterDeltaY();
     float maxW = float(MaxWidth()), minW = float(MinWidth());
     CalcSize(D, Dv, maxW, minW);
-    if (IsInlineAtomic(d) && !s->Width().Given()) {
+    if (IsInlineAtomic(d) && !s->Width().Given() && FlexWidth < 0) {
         // Shrink to fit: the content's widths are known now.
         TElement* c = LayoutContainer();
         float avail = c && c != this ? c->InnerWidth - D : InnerWidth;
@@ -54,8 +62,6 @@ bool TElement::CalcLayout()
         InnerWidth = std::max(minW, std::min(maxW, InnerWidth));
         OuterRect.Right = OuterRect.Left + InnerWidth + D;
     }
-    LayoutContent();
-    return false;
 }
 
 void TElement::LayoutContent()
@@ -129,7 +135,10 @@ void TElement::LayoutContent()
     }
     if (SetupOverflow() && SelfFlow) {
         CalcRects();
-        SelfFlow->CalcLines();
+        if (d == dsFlex || d == dsInlineFlex)
+            SelfFlow->CalcFlexLines();
+        else
+            SelfFlow->CalcLines();
     }
 }
 

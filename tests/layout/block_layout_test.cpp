@@ -14,12 +14,7 @@ class BoxCaseTest : public ::testing::TestWithParam<TBoxCase> {};
 
 void CheckBox(const TBoxCase& c, float Width = 200)
 {
-    auto doc = LayoutPage(c.Html, Width);
-    TRectF r = BoxOf(*doc, c.Id);
-    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
+    ExpectBox(c, Width);
 }
 
 // Boxes are written x, y, width, height.

@@ -21,12 +21,7 @@ auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseNa
 
 void CheckBox(const TBoxCase& c, float Width = 200)
 {
-    auto doc = LayoutPage(c.Html, Width);
-    TRectF r = BoxOf(*doc, c.Id);
-    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
+    ExpectBox(c, Width);
 }
 
 class InlineBlockShrink : public ::testing::TestWithParam<TBoxCase> {};

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/border_box.h"
 #include "layout/flow.h"
@@ -34,6 +36,16 @@ TElement* ById(THtDocument& Doc, UStringView Id)
 TRectF BoxOf(THtDocument& Doc, UStringView Id)
 {
     return DocumentBorderBox(ById(Doc, Id));
+}
+
+void ExpectBox(const TBoxCase& c, float Width)
+{
+    auto doc = LayoutPage(c.Html, Width);
+    TRectF r = BoxOf(*doc, c.Id);
+    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
+    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
 }
 
 std::string PrintRect(const TRectF& R)

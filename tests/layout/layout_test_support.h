@@ -31,6 +31,8 @@ struct TBoxCase {
     TRectF Box;
 };
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c);
+// Lays the case's page out Width wide and checks its element's border box.
+void ExpectBox(const TBoxCase& c, float Width = 200);
 std::string PrintRect(const TRectF& R);
 
 } // namespace qb::test
