@@ -33,10 +33,34 @@ constexpr TKeywordSpelling kSpellings[] = {
     {"wmSidewaysRL", "sideways-rl"}, {"wmSidewaysLR", "sideways-lr"}, {"cdLTR", "ltr"}, {"cdRTL", "rtl"},
     {"ecCrossHair", "crosshair"}, {"fwNowrap", "nowrap"}, {"wsNowrap", "nowrap"}, {"cttLowerCase", "lowercase"},
     {"cttUpperCase", "uppercase"}, {"tmEaseInOut", "ease-in-out"}, {"fFootNote", "footnote"},
-    {"thXCenter", "xcenter"}, {"tlLineThrough", "line-through"}, {"cmTV", "tv"},
+    {"thXCenter", "xcenter"}, {"tlLineThrough", "line-through"}, {"cmTV", "tv"}, {"fwReverse", "wrap-reverse"},
 };
 
+bool SameKeyword(UStringView Keyword, std::string_view Spelling)
+{
+    if (Keyword.size() != Spelling.size())
+        return false;
+    for (size_t i = 0; i < Spelling.size(); ++i)
+        if (Keyword[i] > 0x7F || LowerASCII(char(Keyword[i])) != Spelling[i])
+            return false;
+    return true;
+}
+
 } // namespace
+
+int32_t TCSSEnumInfo::Find(UStringView Keyword) const
+{
+    int32_t v;
+    if (EnumByName(Prefix, Keyword, Names, v))
+        return v;
+    // A keyword spelt otherwise than its value's name ("wrap-reverse").
+    for (const TKeywordSpelling& s : kSpellings)
+        if (SameKeyword(Keyword, s.Keyword))
+            for (size_t i = 0; i < Names.size(); ++i)
+                if (Names[i] == s.Value)
+                    return int32_t(i);
+    return -1;
+}
 
 std::string TCSSEnumInfo::Keyword(int32_t Ordinal) const
 {

@@ -109,11 +109,7 @@ struct TCSSEnumInfo {
     std::span<const std::string_view> Names;
 
     // The ordinal of a CSS keyword, or -1.
-    int32_t Find(UStringView Keyword) const
-    {
-        int32_t v;
-        return EnumByName(Prefix, Keyword, Names, v) ? v : -1;
-    }
+    int32_t Find(UStringView Keyword) const;
     // The CSS keyword of an ordinal: the name without prefix, words split by
     // hyphens and lower-cased ("dsInlineBlock" gives "inline-block").
     std::string Keyword(int32_t Ordinal) const;

@@ -49,6 +49,11 @@ TEST(PropertyTable, KeywordsByPrefix)
     EXPECT_EQ(TDisplayStyleInfo.Keyword(dsTableRowGroup), "table-row-group");
     EXPECT_EQ(TVAlignInfo.Keyword(vaBaseLine), "baseline");
     EXPECT_EQ(TCSSPseudoClassInfo.Find(u"first-child"), pcFirstChild);
+    // Keywords spelt otherwise than their value's name read both ways.
+    EXPECT_EQ(TCSSFlexWrapInfo.Find(u"wrap-reverse"), fwReverse);
+    EXPECT_EQ(TCSSFlexWrapInfo.Keyword(fwReverse), "wrap-reverse");
+    EXPECT_EQ(TBoxSizingInfo.Find(u"Border-Box"), bsBorderbox);
+    EXPECT_EQ(TCSSFlexWrapInfo.Find(u"overline"), -1);
 }
 
 TEST(CSSExtensions, AppliedToDocumentsUsingTheirClasses)

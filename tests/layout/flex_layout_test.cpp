@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlexRows, ::testing::Values(
         Row(u"", u"flex-grow:1;max-width:150px", u"flex-grow:1", u"width:0"), u"b", 150, 0, 250, 10),
     Case("wrap moves the overflowing item to a new line",
         Row(u"flex-wrap:wrap", u"width:150px", u"width:150px", u"width:150px"), u"c", 0, 10, 150, 10),
+    Case("wrap-reverse puts the first line at the cross end",
+        Row(u"flex-wrap:wrap-reverse", u"width:150px", u"width:150px", u"width:150px"), u"a", 0, 10, 150, 10),
     Case("without wrap the items shrink",
         Row(u"", u"width:150px", u"width:150px", u"width:150px"), u"c", 800.f / 3, 0, 400.f / 3, 10),
     Case("wrapped lines stack", Row(u"flex-wrap:wrap", u"width:250px;height:20px", u"width:250px", u""), u"f", 0, 0,
