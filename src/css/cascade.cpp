@@ -245,11 +245,13 @@ void TCSSCascade::CalcElement(TStyledHTMLNode* E, bool& NeedRecalc, bool& NeedRe
     E->SetFlagBit(efVertical, style->WritingMode() != wmHorizontalTB);
     E->ComputeBoxEdges();
 
-    // Floats and out-of-flow boxes are blocks.
+    // Floats and out-of-flow boxes are blocks; a flex container stays one
+    // (an inline one becomes a block-level one).
     bool outOfFlow = style->Float() != fNone || style->Position() == epAbsolute || style->Position() == epFixed
         || style->Position() == epRunning;
-    if (outOfFlow && style->Display() != dsNone && style->Display() != dsTable)
-        style->SetDisplay(dsBlock);
+    TDisplayStyle shown = style->Display();
+    if (outOfFlow && shown != dsNone && shown != dsTable && shown != dsFlex)
+        style->SetDisplay(shown == dsInlineFlex ? dsFlex : dsBlock);
 
     if (parent) {
         if (style->Display() != dsNone && style->HasLastProps()) {

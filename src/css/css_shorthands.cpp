@@ -3,6 +3,7 @@
 
 #include "css/css_color.h"
 #include "css/css_parser.h"
+#include "css/css_tokenizer.h"
 #include "css/css_section.h"
 
 namespace qb {
@@ -221,9 +222,28 @@ public:
         Emit(u"text-decoration-style", style);
     }
 
+    // One token read from CSS text ("0%", "1", "auto").
+    static TCSSTokens Tokens(UStringView Text)
+    {
+        TCSSTokenizer t{UString(Text), true};
+        TCSSTokens out;
+        if (t.NextToken())
+            out.push_back(t.Token);
+        return out;
+    }
+
     void Flex()
     {
         TCSSTokens grow, shrink, basis;
+        const TCSSTokens& v = FShort.Value;
+        if (v.size() == 1 && (v[0].IsIdent(u"none") || v[0].IsIdent(u"auto"))) {
+            // none: 0 0 auto; auto: 1 1 auto.
+            bool none = v[0].IsIdent(u"none");
+            Emit(u"flex-grow", Tokens(none ? u"0" : u"1"));
+            Emit(u"flex-shrink", Tokens(none ? u"0" : u"1"));
+            Emit(u"flex-basis", Tokens(u"auto"));
+            return;
+        }
         for (const TCSSTokens& g : GroupValues(FShort.Value)) {
             const TCSSToken& t = g[0];
             if (t.CType == ctNumber && grow.empty())
@@ -234,6 +254,14 @@ public:
                          || t.IsIdent(u"auto") || t.CType == ctFunction))
                 basis = g;
         }
+        // Factors without a basis grow from nothing, a basis alone grows and
+        // shrinks by 1, a missing shrink factor is 1.
+        if (!grow.empty() && basis.empty())
+            basis = Tokens(u"0%");
+        if (grow.empty() && !basis.empty())
+            grow = Tokens(u"1");
+        if (!grow.empty() && shrink.empty())
+            shrink = Tokens(u"1");
         Emit(u"flex-grow", grow);
         Emit(u"flex-shrink", shrink);
         Emit(u"flex-basis", basis);

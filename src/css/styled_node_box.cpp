@@ -271,14 +271,10 @@ void TStyledHTMLNode::CalcRects()
         InnerWidth -= MarginLeft + MarginRight;
         InnerHeight -= MarginTop + MarginBottom;
     }
-    if (s->HasGeneral(cgPadding)) {
-        InnerWidth -= PaddingLeft + PaddingRight;
-        InnerHeight -= PaddingTop + PaddingBottom;
-    }
-    if (s->HasGeneral(cgBorder)) {
-        InnerWidth -= BorderLeft + BorderRight;
-        InnerHeight -= BorderTop + BorderBottom;
-    }
+    // The edge fields are what the node uses: the style's (ComputeBoxEdges)
+    // or what its layout gave it (a table's cell padding, collapsed borders).
+    InnerWidth -= PaddingLeft + PaddingRight + BorderLeft + BorderRight;
+    InnerHeight -= PaddingTop + PaddingBottom + BorderTop + BorderBottom;
 }
 
 TRectF TStyledHTMLNode::BorderRect() const
@@ -312,7 +308,7 @@ float TStyledHTMLNode::InnerDeltaX() const
 {
     if (HasFlag(efText))
         return 0;
-    float padding = FStyle && FStyle->HasGeneral(cgPadding) ? PaddingLeft + PaddingRight : 0;
+    float padding = FStyle ? PaddingLeft + PaddingRight : 0;
     return VScrollBarWidth() + float(RoundEven(padding));
 }
 
@@ -320,7 +316,7 @@ float TStyledHTMLNode::InnerDeltaY() const
 {
     if (HasFlag(efText))
         return 0;
-    float padding = FStyle && FStyle->HasGeneral(cgPadding) ? PaddingTop + PaddingBottom : 0;
+    float padding = FStyle ? PaddingTop + PaddingBottom : 0;
     return HScrollBarHeight() + float(RoundEven(padding));
 }
 
@@ -331,7 +327,7 @@ float TStyledHTMLNode::OuterDeltaX() const
     // Margins count without margin properties too: layout collapses
     // margins of children into an element.
     float m = MarginLeft + MarginRight;
-    float b = FStyle->HasGeneral(cgBorder) ? float(RoundEven(BorderLeft + BorderRight)) : 0;
+    float b = float(RoundEven(BorderLeft + BorderRight));
     return m + b;
 }
 
@@ -340,7 +336,7 @@ float TStyledHTMLNode::OuterDeltaY() const
     if (HasFlag(efText) || !FStyle || FStyle->Display() == dsInline)
         return 0;
     float m = MarginTop + MarginBottom;
-    float b = FStyle->HasGeneral(cgBorder) ? float(RoundEven(BorderTop + BorderBottom)) : 0;
+    float b = float(RoundEven(BorderTop + BorderBottom));
     return m + b;
 }
 

@@ -26,6 +26,18 @@ bool TElement::CalcLayout()
     const TBaseElementStyle* s = Style();
     if (IsText() || !s || s->Display() == dsInline || s->Display() == dsNone)
         return false;
+    SizeForLayout();
+    LayoutContent();
+    // A positioned block places the absolutely positioned elements it holds,
+    // the root those of the initial containing block and the fixed ones.
+    if (IsLayoutRoot() || s->Position() != epStatic || s->HasTransform())
+        PlacePositionedDescendants();
+    return false;
+}
+
+void TElement::SizeForLayout()
+{
+    const TBaseElementStyle* s = Style();
     TDisplayStyle d = s->Display();
     if (s->HasGeneral(cgMargin) && (s->RelativeProps() & GeneralBit(cgMargin)) && d != dsTableRow
         && d != dsTableRowGroup && d != dsTableCell) {
@@ -44,7 +56,7 @@ bool TElement::CalcLayout()
     float Dv = InnerDeltaY() + OuterDeltaY();
     float maxW = float(MaxWidth()), minW = float(MinWidth());
     CalcSize(D, Dv, maxW, minW);
-    if (IsInlineAtomic(d) && !s->Width().Given()) {
+    if (IsInlineAtomic(d) && !s->Width().Given() && FlexWidth < 0) {
         // Shrink to fit: the content's widths are known now.
         TElement* c = LayoutContainer();
         float avail = c && c != this ? c->InnerWidth - D : InnerWidth;
@@ -52,12 +64,6 @@ bool TElement::CalcLayout()
         InnerWidth = std::max(minW, std::min(maxW, InnerWidth));
         OuterRect.Right = OuterRect.Left + InnerWidth + D;
     }
-    LayoutContent();
-    // A positioned block places the absolutely positioned elements it holds,
-    // the root those of the initial containing block and the fixed ones.
-    if (IsLayoutRoot() || s->Position() != epStatic || s->HasTransform())
-        PlacePositionedDescendants();
-    return false;
 }
 
 void TElement::LayoutContent()

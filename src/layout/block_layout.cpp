@@ -134,6 +134,7 @@ void TElement::CalcBoxes(TFlow& Flow)
         return;
     CalcSizeFlags();
     ContentWidth = ContentHeight = 0;
+    FlexWidth = FlexHeight = -1;
     const TBaseElementStyle* s = Style();
     if (!s || s->Display() == dsNone) {
         SkipLayout();
@@ -252,6 +253,8 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
         if (After())
             AfterElement()->CalcBoxes(own);
         own.UpdateMinMax();
+        if (d == dsFlex || d == dsInlineFlex)
+            own.UpdateFlexMinMax();
     }
     CalcContentWidths(minW, maxW);
     if (IsInlineAtomic(d) && !(SizeFlags & sfWidthDefinite))
@@ -325,6 +328,11 @@ void TElement::ResolveWidth(float D, float AMax, float AMin)
     const TBaseElementStyle* s = Style();
     if (int32_t uw = GetUserWidth(); uw > 0) {
         InnerWidth = float(uw);
+        SizeFlags |= sfWidthDefinite;
+        return;
+    }
+    if (FlexWidth >= 0) {
+        InnerWidth = FlexWidth;
         SizeFlags |= sfWidthDefinite;
         return;
     }
@@ -403,6 +411,11 @@ void TElement::CalcElementHeight()
     const TBaseElementStyle* s = Style();
     if (int32_t uh = GetUserHeight(); uh > 0) {
         InnerHeight = float(uh);
+        SizeFlags |= sfHeightDefinite;
+        return;
+    }
+    if (FlexHeight >= 0) {
+        InnerHeight = FlexHeight;
         SizeFlags |= sfHeightDefinite;
         return;
     }

@@ -15,6 +15,7 @@
 #include "layout/image_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
+#include "layout/table_element.h"
 #include "layout/text_element.h"
 #include "markup/node_list.h"
 #include "markup/tag_id.h"
@@ -38,8 +39,22 @@ struct TClassRegistry {
     {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
-        ByTagId[size_t(THtTagId::Br)] = TTextElement::Class();
-        ByTagId[size_t(THtTagId::Img)] = TImageElement::Class();
+        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th})
+            ByTagId[size_t(id)] = BuiltinClass(id);
+    }
+
+    // The classes the registry starts with; none for other tags.
+    static THtNodeClass BuiltinClass(THtTagId Id)
+    {
+        switch (Id) {
+        case THtTagId::Br: return TTextElement::Class();
+        case THtTagId::Img: return TImageElement::Class();
+        case THtTagId::Table: return TTableElement::Class();
+        case THtTagId::Tr: return TTableRow::Class();
+        case THtTagId::Td:
+        case THtTagId::Th: return TTableCell::Class();
+        default: return nullptr;
+        }
     }
 };
 
@@ -106,9 +121,7 @@ void UnregisterLayoutElementClass(UStringView Tag)
     else if (tag.empty())
         r.Text = TTextElement::Class();
     else if (THtTagId id = TagIdOf(tag); id != THtTagId::Unknown)
-        r.ByTagId[size_t(id)] = id == THtTagId::Br ? TTextElement::Class()
-            : id == THtTagId::Img                  ? TImageElement::Class()
-                                                   : nullptr;
+        r.ByTagId[size_t(id)] = TClassRegistry::BuiltinClass(id);
     else
         std::erase_if(r.ByName, [&](const auto& entry) { return entry.first == tag; });
 }

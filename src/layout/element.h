@@ -192,6 +192,9 @@ public:
     // Scroll offsets and bars of an overflow other than visible (may be none).
     std::unique_ptr<class TOverflowData> OverflowData;
     THtLineBlocks LineBlocks;
+    // The content-box width and height a flex container gave the element as
+    // its item; -1 when none (cleared when the element's boxes are built).
+    float FlexWidth = -1, FlexHeight = -1;
     TCSSPseudo UsedPseudoClasses = 0;
     std::vector<int32_t> ZIndexList;
 
@@ -205,6 +208,9 @@ protected:
     void ResolveWidth(float D, float AMax, float AMin);
     void CalcSizeFlags();
     void CalcContentWidths(float AMin, float AMax);
+    // The first steps of CalcLayout: margins, size flags, the place of the
+    // first box, width and height (shrink to fit for inline blocks).
+    void SizeForLayout();
     void LayoutContent();
     void PlaceFloat(TFlow& Flow);
     void UpdatePseudoElement(bool IsBefore, const class TCSSWeightList* Rules);

@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "layout/document.h"
 #include "layout/floats.h"
+#include "layout/line_order.h"
 #include "layout/text_element.h"
 
 namespace qb {
@@ -194,6 +195,7 @@ void TFlow::UpdateMinMax()
         b->Set(trfHidden, true);
     }
     MinWidth = std::max(MinWidth, FCurMinRun);
+    ContentMinWidth = MinWidth;
     FCurMaxLine = std::max(FCurMaxLine, FFloatMax);
     MaxContentWidth = std::max(MaxContentWidth, FCurMaxLine);
     const TBaseElementStyle* s = Owner->Style();
@@ -361,6 +363,27 @@ void TFlow::PlaceVertically(const TLineInfo& L, THtLineBlock* b)
     b->Top = std::max(L.Y, top);
 }
 
+float TFlow::TabWidth(THtLineBlock* Tab, THtLineBlock* LastBox, float X) const
+{
+    // The text up to the next tab: a right or centre stop aligns it.
+    float following = 0;
+    for (THtLineBlock* b = Tab; b != LastBox && b->NextBlock;) {
+        b = b->NextBlock;
+        if (b->Has(trfTab))
+            break;
+        if (!b->Has(trfOutofFlow) && !b->Has(trfHidden))
+            following += b->LogicalWidth;
+    }
+    auto* te = static_cast<TTextElement*>(Tab->E);
+    const TBaseElementStyle* s = BoxStyle(Tab);
+    if (!s)
+        return Tab->LogicalWidth;
+    float at = X;
+    for (int32_t i = 0; i < std::max(1, Tab->Count); ++i)
+        at = NextTabStop(*s, at, following, te->SpaceWidth());
+    return std::max(0.f, at - X);
+}
+
 void TFlow::Justify(THtLineBlock* FirstBox, THtLineBlock* LastBox, float LineSpace, const TLineInfo& L)
 {
     // Trailing spaces and closing boxes do not count.
@@ -434,12 +457,16 @@ bool TFlow::CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, float
         Justify(FirstBox, LastBox, LineSpace - indent, L);
 
     float x = indent;
+    bool hasRTL = false;
     for (THtLineBlock* b = FirstBox;; b = b->NextBlock) {
         b->Line = Line;
         if (!b->Has(trfOutofFlow)) {
+            if (b->Has(trfTab) && !b->Has(trfHidden) && b->IsText())
+                b->LogicalWidth = TabWidth(b, LastBox, x);
             b->Left = x;
             if (!b->Has(trfHidden))
                 x += b->LogicalWidth;
+            hasRTL = hasRTL || b->Bidi == bdRTL;
         }
         if (b == LastBox)
             break;
@@ -459,6 +486,28 @@ bool TFlow::CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, float
     }
     x = std::fabs(x);
     L.Width = int32_t(std::ceil(x - indent));
+    if (hasRTL || rtl) {
+        ReorderBidi(FirstBox, LastBox, rtl);
+        // Trailing blanks hang at the paragraph's end: at the left in a
+        // right-to-left line, where the text starts after them.
+        float hang = 0;
+        for (THtLineBlock* b = LastBox; b && rtl; b = b->PreviousBlock) {
+            if (!b->Has(trfOutofFlow) && !b->Has(trfHidden) && !b->Has(trfInlineEnd)) {
+                if (!b->Has(trfCollapsible) && !b->IsLineBreak())
+                    break;
+                hang += b->LogicalWidth;
+            }
+            if (b == FirstBox)
+                break;
+        }
+        if (hang != 0)
+            for (THtLineBlock* b = FirstBox;; b = b->NextBlock) {
+                if (!b->Has(trfOutofFlow))
+                    b->Left -= hang;
+                if (b == LastBox)
+                    break;
+            }
+    }
     ContentWidth = std::max({ContentWidth, float(L.Width) + indent});
 
     float x0;

@@ -48,6 +48,8 @@ public:
     bool CalcLines();
     // The lines of a flex container (flex_layout.cpp).
     bool CalcFlexLines();
+    // The content widths of a flex container from its items' widths.
+    void UpdateFlexMinMax();
     // Clears the lines to one empty line (before a layout pass).
     void ResetLines();
 
@@ -60,6 +62,9 @@ public:
 
     TElement* Owner;
     float MaxContentWidth = 0, MinWidth = 0;
+    // The minimum width of the content alone, before the owner's own width
+    // joins MinWidth (a flex item's smallest size follows its content).
+    float ContentMinWidth = 0;
     float TextIndent = 0;
     float ContentWidth = 0;
     float StartY = 0;
@@ -83,6 +88,8 @@ private:
     void PlaceVertically(const TLineInfo& L, THtLineBlock* B);
     void CollapseLastBottomMargin();
     float AvailableWidth(float Height) const;
+    // The width of a tab box at X: up to its next tab stop.
+    float TabWidth(THtLineBlock* Tab, THtLineBlock* LastBox, float X) const;
     void Justify(THtLineBlock* FirstBox, THtLineBlock* LastBox, float LineSpace, const TLineInfo& L);
 
     std::vector<TLineInfo> FLines;

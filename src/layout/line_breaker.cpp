@@ -76,7 +76,8 @@ bool TFlow::CalcLines()
     while (g) {
         TLineInfo& L = FLines[size_t(Line)];
         float A = AvailableWidth(L.Height);
-        THtLineBlock *R = nullptr, *S = nullptr, *P = nullptr, *end = nullptr, *split = nullptr;
+        THtLineBlock *R = nullptr, *S = nullptr, *P = nullptr, *end = nullptr, *split = nullptr, *hyphen = nullptr;
+        int32_t hyphenKeep = 0;
         bool forced = false, blockLine = false, hasContent = false;
         float x = CurX, splitX = 0;
         for (THtLineBlock* b = g; b; b = b->NextBlock) {
@@ -153,6 +154,16 @@ bool TFlow::CalcLines()
             float w = b->LogicalWidth;
             bool wraps = Wraps(b->WhiteSpace());
             bool blank = b->Has(trfCollapsible) || (b->Has(trfSpace) && b->IsText());
+            if (!blank && wraps && x + std::trunc(w) > A && b->IsText() && E->IsText()) {
+                // A word that overflows ends the line with a hyphen where it may.
+                auto* te = static_cast<TTextElement*>(E);
+                int32_t keep = te->HyphenationPoint(b, A - x, te->SpaceWidth());
+                if (keep > 0) {
+                    hyphen = b;
+                    hyphenKeep = keep;
+                    break;
+                }
+            }
             if (!blank && wraps && x + std::trunc(w) > A && x > 0) {
                 bool canSplit = b->IsText() && b->Count >= 2
                     && (wb == wbBreakWord || wb == wbBreakAll || wb == wbHyphens || bs->WordWrap() == wwBreakWord);
@@ -182,6 +193,15 @@ bool TFlow::CalcLines()
             P = b;
             if (b == LastBlock)
                 break;
+        }
+        if (hyphen) {
+            auto* te = static_cast<TTextElement*>(hyphen->E);
+            if (te->SplitBlockAtChar(hyphen, hyphenKeep)) {
+                // The hyphen shows at the end of the line.
+                hyphen->Set(trfHyphen, true);
+                hyphen->LogicalWidth += te->SpaceWidth();
+                end = hyphen;
+            }
         }
         if (split) {
             auto* te = static_cast<TTextElement*>(split->E);

@@ -19,6 +19,13 @@ bool CollapsesThrough(const TElement* P, bool Top)
         return false;
     if (s->OverflowX() != eoVisible || s->OverflowY() != eoVisible)
         return false;
+    // A flex container and its items keep the margins of their content inside.
+    const TStyledHTMLNode* parent = P->StyledParent();
+    auto isFlex = [](const TBaseElementStyle* st) {
+        return st && (st->Display() == dsFlex || st->Display() == dsInlineFlex);
+    };
+    if (isFlex(s) || (parent && isFlex(parent->Style())))
+        return false;
     if (Top)
         return P->BorderTop == 0 && P->PaddingTop == 0;
     return P->BorderBottom == 0 && P->PaddingBottom == 0;

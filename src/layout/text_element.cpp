@@ -2,6 +2,7 @@
 
 #include "layout/text_element.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/case_mapping.h"
@@ -131,7 +132,6 @@ void TTextElement::MeasureRuns()
 {
     // Every run measured once per font and scale; widths of spaces are set
     // per white-space mode when the boxes are made.
-    const THtCanvasKind& kind = Document->CanvasKind();
     float scale = Document->CanvasScale;
     for (int32_t i = 0; i < FRuns.Count(); ++i) {
         THtTextRun* run = FRuns[i];
@@ -139,10 +139,8 @@ void TTextElement::MeasureRuns()
             run->LogicalWidth = 0;
         else if (run->Flags.Has(trfSpace))
             run->LogicalWidth = run->Count * FFont->SpaceWidth;
-        else if (FFont->Fixed && FFont->FixedCharWidth > 0)
-            run->LogicalWidth = run->Count * (FFont->FixedCharWidth + TextStyle.LetterSpacing);
         else
-            run->LogicalWidth = kind.MeasureString(FDisplayText, *FFont, TextStyle, scale, run->Start, run->Count);
+            run->LogicalWidth = MeasureRange(run->Start, run->Count);
     }
     FRuns.FontScale = scale;
     FMeasuredScale = scale;
@@ -152,10 +150,27 @@ float TTextElement::TextWidth(int32_t AFirstChar, int32_t ALength) const
 {
     if (!FFont || FFont->Height() <= 0 || ALength <= 0)
         return 0;
+    return MeasureRange(AFirstChar, ALength);
+}
+
+float TTextElement::MeasureRange(int32_t AFirstChar, int32_t ALength) const
+{
+    constexpr char16_t kSoftHyphen = 0x00AD;
+    size_t from = size_t(std::max(1, AFirstChar) - 1);
+    UStringView range = UStringView(FDisplayText).substr(std::min(from, FDisplayText.size()), size_t(std::max(0, ALength)));
+    size_t soft = size_t(std::count(range.begin(), range.end(), kSoftHyphen));
     if (FFont->Fixed && FFont->FixedCharWidth > 0)
-        return ALength * (FFont->FixedCharWidth + TextStyle.LetterSpacing);
-    return Document->CanvasKind().MeasureString(FDisplayText, *FFont, TextStyle, Document->CanvasScale, AFirstChar,
-        ALength);
+        return float(range.size() - soft) * (FFont->FixedCharWidth + TextStyle.LetterSpacing);
+    const THtCanvasKind& kind = Document->CanvasKind();
+    if (soft == 0)
+        return kind.MeasureString(FDisplayText, *FFont, TextStyle, Document->CanvasScale, AFirstChar, ALength);
+    // A soft hyphen shows only where a line ends at it: measured without them.
+    UString visible;
+    visible.reserve(range.size() - soft);
+    for (char16_t c : range)
+        if (c != kSoftHyphen)
+            visible += c;
+    return kind.MeasureString(visible, *FFont, TextStyle, Document->CanvasScale, 1, int32_t(visible.size()));
 }
 
 float TTextElement::LineHeight() const
@@ -299,6 +314,7 @@ THtLineBlock* TTextElement::SplitBlockAtChar(THtLineBlock* LB, int32_t CharPos)
     second->LogicalWidth = std::max(0.f, LB->LogicalWidth - firstWidth);
     second->Flags = LB->Flags;
     second->Flags.Exclude(trfProcessed);
+    second->Flags.Exclude(trfHyphen);
     second->Bidi = LB->Bidi;
     second->LogicalHeight = LB->LogicalHeight;
     second->Ascent = LB->Ascent;

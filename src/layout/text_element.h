@@ -46,6 +46,11 @@ public:
     // Offset (at least one character); the second part is returned.
     THtLineBlock* SplitBlock(THtLineBlock* LB, float Offset);
     THtLineBlock* SplitBlockAtChar(THtLineBlock* LB, int32_t CharPos);
+    // The largest count of LB's characters that may end a line with a
+    // hyphen (after a soft hyphen, or at a dictionary position under
+    // `hyphens: auto`) and fits in Room with the hyphen; 0 when none
+    // (hyphenation.cpp).
+    int32_t HyphenationPoint(const THtLineBlock* LB, float Room, float HyphenWidth) const;
 
     const UString& DisplayText() const { return FDisplayText; }
     THtFont* Font() const { return FFont; }
@@ -62,6 +67,8 @@ public:
 private:
     void PrepareText();
     void MeasureRuns();
+    // The width of a range of the display text; soft hyphens take no room.
+    float MeasureRange(int32_t AFirstChar, int32_t ALength) const;
 
     UString FDisplayText;
     THtTextRuns FRuns;

@@ -1,6 +1,7 @@
 #include "markup/xpath.h"
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/ascii_text.h"
@@ -17,13 +18,14 @@ namespace {
 constexpr int32_t kMaxConditionNesting = 16;
 
 // Nodes one query may test, conditions included: enough for a condition on
-// every node of a tree of a million ("//item[name]"). Paths whose
-// conditions search subtrees for every candidate ("//a[//b[//c]]") cost a
-// power of the tree's size; past this budget the query raises ENodePathLimit
-// rather than give a part of its result as if it were all. A walk started
-// for a condition counts as many tests, for what it costs to set up.
-constexpr int64_t kMaxNodeTests = int64_t(1) << 24;
-constexpr int64_t kConditionWalkCost = 16;
+// every node of a tree of millions ("//item[name]" takes about ten tests an
+// item). Paths whose conditions search subtrees for every candidate
+// ("//a[//b[//c]]") cost a power of the tree's size; past this budget the
+// query raises ENodePathLimit rather than give a part of its result as if it
+// were all. A walk started for a condition counts as a few tests, for what it
+// costs to set up.
+constexpr int64_t kMaxNodeTests = int64_t(1) << 25;
+constexpr int64_t kConditionWalkCost = 4;
 
 // Takes Cost from the budget; raises when it runs out.
 void Spend(int64_t& Budget, int64_t Cost)
@@ -157,6 +159,8 @@ private:
     };
 
     void Enter(THtNode* node, const TXPathNode* step);
+    bool AlreadySearched(const THtNode* node, const TXPathNode* step) const;
+    bool FirstSearch(const THtNode* node, const TXPathNode* step);
     void Matched(THtNode* node, const TXPathNode* step);
     void Emit(THtNode* node, const TXPathNode* step);
     bool Evaluate(const TXCondition& c, THtNode* node, THtNode* parent, int32_t tagged) const;
@@ -167,6 +171,12 @@ private:
     TWalkMode FMode;
     bool FStopped = false;
     std::vector<TFrame> FStack;
+    // For each "//" step after the first: the nodes it has tested, each with
+    // its subtree searched. A node inside such a subtree, reached again from
+    // another match of the step before ("//a//b" with an a inside an a), is
+    // not searched twice: the query gives each node once and costs the size
+    // of the tree per step.
+    std::vector<std::unordered_set<const THtNode*>> FSearched;
     int64_t FOwnBudget = kMaxNodeTests;
     int64_t* FBudget; // shared with the walks of conditions
 };
@@ -195,6 +205,8 @@ void TXPathWalk::Run(THtNode* start)
             continue;
         }
         const TXPathNode* step = frame.Step;
+        if (step->All && !FirstSearch(child, step))
+            continue;
         bool match = Matches(child, frame.Children.Parent, tagged, *step);
         if (step->All && FMode == TWalkMode::Callback) {
             // Descendants first, then the node itself.
@@ -234,10 +246,29 @@ void TXPathWalk::Enter(THtNode* node, const TXPathNode* step)
         }
         case xkTag:
         case xkAsterisk:
-            FStack.push_back({{node}, step});
+            if (!AlreadySearched(node, step))
+                FStack.push_back({{node}, step});
             return;
         }
     }
+}
+
+bool TXPathWalk::AlreadySearched(const THtNode* node, const TXPathNode* step) const
+{
+    size_t index = size_t(step - P.First());
+    return step->All && index < FSearched.size() && FSearched[index].count(node);
+}
+
+// Records that step tests node and searches its subtree; false when it did
+// so before. The first step is entered once and needs no record.
+bool TXPathWalk::FirstSearch(const THtNode* node, const TXPathNode* step)
+{
+    size_t index = size_t(step - P.First());
+    if (index == 0)
+        return true;
+    if (FSearched.size() <= index)
+        FSearched.resize(index + 1);
+    return FSearched[index].insert(node).second;
 }
 
 void TXPathWalk::Matched(THtNode* node, const TXPathNode* step)

@@ -80,7 +80,8 @@ private:
 // Called for each node a path selects; clearing Continue ends the walk.
 using THtNodeProcRef = std::function<void(THtNode* Node, bool& Continue)>;
 
-// The nodes Path selects from Node, in document order: a new, non-owning,
+// The nodes Path selects from Node, in document order and each once (the
+// searches of "//a//b" from an a inside another a overlap): a new, non-owning,
 // reference-counted list, empty when nothing matches. With FirstOnly the
 // walk stops at the first match. "current" designates Current, or Node.
 IHtNodeList XPath(THtNode* Node, UStringView Path, bool FirstOnly = false, THtNode* Current = nullptr);

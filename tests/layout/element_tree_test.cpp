@@ -185,5 +185,23 @@ TEST(DeepPages, TheDeepestTreeTheParserBuildsLaysOut)
     EXPECT_GE(BoxOf(*doc, u"s").Top, 1000);
 }
 
+TEST(DeepPages, EveryKindOfBoxNestsAsDeepAsTheParserAllows)
+{
+    // Inline boxes, atomic inlines, floats, list items, positioned boxes and
+    // clipped overflow, each nested as deep as the parser nests.
+    for (const char16_t* open : {u"<span style='padding:1px'>", u"<span style='display:inline-block'>",
+             u"<div style='float:left'>", u"<ul><li>", u"<div style='position:relative;overflow:hidden'>",
+             u"<b><i>", u"<div style='display:inline-flex;flex-direction:column'>"}) {
+        // Up to the limit (html and body are open too), so the span is the deepest element.
+        std::u16string html;
+        int tags = int(std::u16string_view(open).find(u"><") == std::u16string_view::npos ? 1 : 2);
+        for (int i = 0; i < 1020 / tags; ++i)
+            html += open;
+        html += u"<span id=s>x</span>";
+        auto doc = LayoutPage(html);
+        EXPECT_NEAR(BoxOf(*doc, u"s").Width(), 5, 0.01) << ToUTF8(open);
+    }
+}
+
 } // namespace
 } // namespace qb::test

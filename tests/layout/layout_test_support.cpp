@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
-
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
@@ -45,20 +43,7 @@ TRectF BoxOf(THtDocument& Doc, UStringView Id)
     return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
 }
 
-std::string PrintRect(const TRectF& R)
-{
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
-        double(R.Height()));
-    return buffer;
-}
-
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
-
-void CheckBox(const TBoxCase& c, float Width)
+void ExpectBox(const TBoxCase& c, float Width)
 {
     auto doc = LayoutPage(c.Html, Width);
     TRectF r = BoxOf(*doc, c.Id);
@@ -68,9 +53,12 @@ void CheckBox(const TBoxCase& c, float Width)
     EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
 }
 
-std::string BoxCaseName(size_t Index, const TBoxCase& c)
+std::string PrintRect(const TRectF& R)
 {
-    return CaseName(Index, c.Name);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
+        double(R.Height()));
+    return buffer;
 }
 
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c)

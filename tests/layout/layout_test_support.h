@@ -31,12 +31,8 @@ struct TBoxCase {
     TRectF Box;
 };
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c);
+// Lays the case's page out Width wide and checks its element's border box.
+void ExpectBox(const TBoxCase& c, float Width = 200);
 std::string PrintRect(const TRectF& R);
-// A case whose box is written x, y, width, height.
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H);
-// Lays the case's page out Width wide (600 high) and checks the box.
-void CheckBox(const TBoxCase& c, float Width = 200);
-// The test name of a case in a table.
-std::string BoxCaseName(size_t Index, const TBoxCase& c);
 
 } // namespace qb::test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "layout/layout_test_support.h"
 
 namespace qb::test {
@@ -14,10 +15,16 @@ namespace {
 
 class PositionCaseTest : public ::testing::TestWithParam<TBoxCase> {};
 
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
+// Boxes are written x, y, width, height; the viewport is 200 x 600.
+TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
+{
+    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
+}
+
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
 
 class AbsolutePositioning : public PositionCaseTest {};
-TEST_P(AbsolutePositioning, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(AbsolutePositioning, PlacesTheBox) { ExpectBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, AbsolutePositioning, ::testing::Values(
     Case("right and width in a 200px box",
         u"<div style='position:relative;width:200px;height:100px'>"
@@ -145,7 +152,7 @@ TEST(AbsolutePositioning, DeepChainsStayLinear)
 }
 
 class FixedPositioning : public PositionCaseTest {};
-TEST_P(FixedPositioning, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(FixedPositioning, PlacesTheBox) { ExpectBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, FixedPositioning, ::testing::Values(
     Case("against the viewport, not the positioned ancestor",
         u"<div style='position:relative;top:100px;left:30px;height:50px'>"
@@ -160,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedPositioning, ::testing::Values(
     NameOf);
 
 class InlineRelativePositioning : public PositionCaseTest {};
-TEST_P(InlineRelativePositioning, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(InlineRelativePositioning, PlacesTheBox) { ExpectBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, InlineRelativePositioning, ::testing::Values(
     Case("an inline moves with its text",
         u"<div>ab<span id=r style='position:relative;left:10px;top:5px'>cd</span>ef</div>", u"r", 20, 5, 10, 10),
@@ -185,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InlineRelativePositioning, ::testing::Values(
     NameOf);
 
 class NegativeMargins : public PositionCaseTest {};
-TEST_P(NegativeMargins, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(NegativeMargins, PlacesTheBox) { ExpectBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, NegativeMargins, ::testing::Values(
     Case("a negative top margin pulls the block up",
         u"<div style='height:20px'></div><div id=b style='margin-top:-5px;height:10px'></div>", u"b", 0, 15, 200, 10),

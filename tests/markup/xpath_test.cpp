@@ -267,13 +267,33 @@ TEST(XPathTest, QueriesThatSearchEverythingForEveryNodeStop)
 
 TEST(XPathTest, AConditionOnEveryNodeOfALargeTreeCompletes)
 {
-    // A query like this once stopped part way and gave what it had found.
-    std::string xml = "<list>";
-    for (int i = 0; i < 300000; ++i)
-        xml += "<item><name/></item>";
-    xml += "</list>";
-    std::unique_ptr<THtXMLNode> root = THtXMLNode::CreateFromBytes(xml);
-    EXPECT_EQ(root->XPath(u"//item[name]").GetCount(), 300000);
+    // A query like this once stopped part way and gave what it had found,
+    // and then raised its budget error past a third of a million items.
+    THtXMLNode list(u"list");
+    for (int i = 0; i < 1000000; ++i)
+        list.Add(u"item")->Add(u"name");
+    EXPECT_EQ(list.XPath(u"//item[name]").GetCount(), 1000000);
+}
+
+TEST(XPathTest, OverlappingSearchesGiveEachNodeOnce)
+{
+    // b2 lies under both a's: both searches reach it, the query gives it once.
+    THtXMLNode root(u"<r><a id=\"a1\"><b id=\"b1\"/><a id=\"a2\"><b id=\"b2\"/></a><b id=\"b3\"/></a></r>");
+    EXPECT_EQ(Ids(root.XPath(u"//a//b")), "b1,b2,b3");
+    EXPECT_EQ(Ids(root.XPath(u"//*//*")), "b1,a2,b2,b3");
+    std::vector<std::string> seen;
+    XPath(&root, u"//a//b", [&](THtNode* node, bool&) { seen.push_back(ToUTF8(node->GetAttribute(u"id"))); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"b2", "b1", "b3"}));
+
+    // So a descendant step after another costs the tree once, however deep
+    // the nesting: this took a search of each a's subtree.
+    std::string xml;
+    for (int i = 0; i < 20000; ++i)
+        xml += "<a><b/>";
+    for (int i = 0; i < 20000; ++i)
+        xml += "</a>";
+    std::unique_ptr<THtXMLNode> deep = THtXMLNode::CreateFromBytes(xml);
+    EXPECT_EQ(deep->XPath(u"//a//b").GetCount(), 19999);
 }
 
 } // namespace
