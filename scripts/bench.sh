@@ -14,3 +14,8 @@ for b in $(cat build/release/benchmarks.txt); do
   echo "== $b"
   "build/release/bin/$b" "$@"
 done
+# With QB_BENCH_CALLGRIND=1, the layout comparison's instruction counts too.
+if [ "${QB_BENCH_CALLGRIND:-}" = 1 ]; then
+  echo "== layout instruction counts (callgrind)"
+  scripts/bench_layout_callgrind.sh
+fi

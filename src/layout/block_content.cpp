@@ -44,6 +44,8 @@ void TElement::SizeForLayout()
         MarginLeft = s->MarginPx(bsdLeft);
         MarginRight = s->MarginPx(bsdRight);
     }
+    // Percentage paddings refer to the containing block's width of this layout.
+    UpdateRelativeEdges();
     uint32_t keep = SizeFlags;
     CalcSizeFlags();
     SizeFlags |= keep & (sfWidthFixed | sfWidthDefinite);

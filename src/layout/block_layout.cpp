@@ -140,6 +140,9 @@ void TElement::CalcBoxes(TFlow& Flow)
         SkipLayout();
         return;
     }
+    // Percentage paddings refer to the containing block's width, known by
+    // now in this layout (the cascade computed them against the last one's).
+    UpdateRelativeEdges();
     if (s->Display() == dsInline)
         CalcInlineBoxes(Flow);
     else

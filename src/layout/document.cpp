@@ -100,8 +100,16 @@ bool THtDocument::CalcStyles()
         throw;
     }
     FInCascade = false;
+    NewResolvePass();
     AfterCascadeAll();
     return recalc;
+}
+
+void THtDocument::NewResolvePass()
+{
+    // 0 stands for "none" in the resolved values.
+    if (++FResolvePass == 0)
+        FResolvePass = 1;
 }
 
 void THtDocument::AfterCascadeAll()
@@ -121,6 +129,7 @@ void THtDocument::Layout(float Width, float Height)
     FClientHeight = Height;
     Cascade.SetMedia(this, Cascade.Media, int32_t(std::lround(Width)));
     CalcStyles();
+    NewResolvePass();
     // The root: the viewport's size.
     OuterRect = TRectF{0, 0, Width, Height};
     InnerWidth = Width;

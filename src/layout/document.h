@@ -64,6 +64,9 @@ public:
     bool InCascade() const { return FInCascade; }
     float ClientWidth() const { return FClientWidth; }
     float ClientHeight() const { return FClientHeight; }
+    // The pass that values resolved from styles belong to (TElementStyle):
+    // each cascade run and each layout starts a new one.
+    uint32_t ResolvePass() const { return FResolvePass; }
 
     // Where scroll bars come from: headless bars unless the view sets its
     // own. Setting another frees the bars made so far (the next layout makes
@@ -85,6 +88,7 @@ public:
 private:
     void LoadText(THtmlText Text);
     void AfterCascadeAll();
+    void NewResolvePass();
 
     const THtCanvasKind* FKind;
     std::unique_ptr<TFlow> FRootFlow; // the flow that holds the root's own box
@@ -95,6 +99,7 @@ private:
     std::shared_ptr<IHtScrollBarFactory> FScrollBars;
     std::vector<class TOverflowData*> FOverflows;
     int32_t FExtraLayouts = 0;
+    uint32_t FResolvePass = 1;
 };
 
 } // namespace qb

@@ -1,7 +1,10 @@
 #include "layout/element_style.h"
 
+#include <algorithm>
+
 #include "css/running_animations.h"
 #include "layout/document.h"
+#include "layout/text_element.h"
 
 namespace qb {
 
@@ -14,6 +17,29 @@ bool TElementStyle::ApplyTransitions(TRunningAnimations& Running)
     if (!HasTransitions() && Running.Empty())
         return false;
     return StartTransitions(Running);
+}
+
+void TElementStyle::Reset()
+{
+    TBaseElementStyle::Reset();
+    FText.Pass = 0;
+}
+
+const TResolvedText& TElementStyle::ResolvedText(THtDocument& Doc) const
+{
+    if (FText.Pass == Doc.ResolvePass())
+        return FText;
+    THtFont& font = ResolveStyleFont(Doc, *this);
+    FText.Font = &font;
+    FText.LetterSpacing = MeasureToPx(LetterSpacing());
+    FText.WordSpacing = MeasureToPx(WordSpacing());
+    FText.RTL = CalculatedDirection() == cdRTL;
+    // A line height below the font's own is raised to it.
+    TMeasure lh = LineHeight();
+    FText.LineHeight = lh.IsAuto() || lh.Has(mfInherit) || lh.Has(mfInitial)
+        ? font.LineHeight : std::max(MeasureToPx(lh), font.LineHeight);
+    FText.Pass = Doc.ResolvePass();
+    return FText;
 }
 
 } // namespace qb

@@ -26,6 +26,15 @@ float MeasureToPxAgainst(TMeasure M, float Base)
 
 namespace {
 
+// Whether nothing visible follows box B on its line.
+bool EndsLine(const THtLineBlock* B)
+{
+    for (const THtLineBlock* n = B->NextBlock; n && n->Line == B->Line; n = n->NextBlock)
+        if (!n->Has(trfHidden) && !n->Has(trfInlineEnd) && !n->Has(trfOutofFlow) && !n->Has(trfCollapsible))
+            return false;
+    return true;
+}
+
 bool IsInlineDisplay(const TElement* E)
 {
     return E->Style() && E->Style()->Display() == dsInline;
@@ -170,6 +179,10 @@ bool TElement::FragmentsRect(TRectF& R) const
                 r.Left = std::min(r.Right, r.Left + MarginLeft);
             if (e == this && b->Has(trfInlineEnd))
                 r.Right = std::max(r.Left, r.Right - MarginRight);
+            // A blank that ends its line keeps its width for breaking, but
+            // takes no room on the line.
+            if (b->Has(trfCollapsible) && EndsLine(b))
+                r.Right = r.Left;
             R = any ? TRectF{std::min(R.Left, r.Left), std::min(R.Top, r.Top), std::max(R.Right, r.Right),
                           std::max(R.Bottom, r.Bottom)}
                     : r;

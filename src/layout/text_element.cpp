@@ -9,6 +9,7 @@
 #include "core/ascii_text.h"
 #include "css/css_value.h"
 #include "layout/document.h"
+#include "layout/element_style.h"
 #include "layout/flow.h"
 
 namespace qb {
@@ -33,6 +34,11 @@ bool AllBlank(UStringView s)
 } // namespace
 
 THtFont& StyleFont(THtDocument& Doc, const TBaseElementStyle& Style)
+{
+    return *static_cast<const TElementStyle&>(Style).ResolvedText(Doc).Font;
+}
+
+THtFont& ResolveStyleFont(THtDocument& Doc, const TBaseElementStyle& Style)
 {
     UString family = Style.FontFamily();
     // A list: the first installed family, else the first.
@@ -114,10 +120,11 @@ bool TTextElement::ApplyFont()
     const TBaseElementStyle* s = TextStyleSource();
     if (!s || !Document)
         return false;
-    THtFont* font = &StyleFont(*Document, *s);
-    TextStyle.LetterSpacing = MeasureToPx(s->LetterSpacing());
-    TextStyle.WordSpacing = MeasureToPx(s->WordSpacing());
-    TextStyle.RTL = s->CalculatedDirection() == cdRTL;
+    const TResolvedText& resolved = static_cast<const TElementStyle*>(s)->ResolvedText(*Document);
+    THtFont* font = resolved.Font;
+    TextStyle.LetterSpacing = resolved.LetterSpacing;
+    TextStyle.WordSpacing = resolved.WordSpacing;
+    TextStyle.RTL = resolved.RTL;
     bool changed = font != FFont || FMeasuredScale != Document->CanvasScale;
     FFont = font;
     if (changed)
@@ -176,13 +183,9 @@ float TTextElement::MeasureRange(int32_t AFirstChar, int32_t ALength) const
 float TTextElement::LineHeight() const
 {
     const TBaseElementStyle* s = TextStyleSource();
-    float fontLine = FFont ? FFont->LineHeight : (s ? s->IntFontSize() : 16);
-    if (!s)
-        return fontLine;
-    TMeasure lh = s->LineHeight();
-    if (lh.IsAuto() || lh.Has(mfInherit) || lh.Has(mfInitial))
-        return fontLine;
-    return std::max(MeasureToPx(lh), fontLine);
+    if (!s || !Document)
+        return FFont ? FFont->LineHeight : 16;
+    return static_cast<const TElementStyle*>(s)->ResolvedText(*Document).LineHeight;
 }
 
 void TTextElement::CalcBoxes(TFlow& Flow)

@@ -84,7 +84,10 @@ namespace qb {
 
 // The font a style asks for, from the document's font collection: the first
 // family of the list that the canvas kind has (else the first), at the
-// style's pixel size.
+// style's pixel size. StyleFont reads it resolved once per layout pass (the
+// style of a layout element is a TElementStyle); ResolveStyleFont works it
+// out.
 THtFont& StyleFont(THtDocument& Doc, const TBaseElementStyle& Style);
+THtFont& ResolveStyleFont(THtDocument& Doc, const TBaseElementStyle& Style);
 
 } // namespace qb

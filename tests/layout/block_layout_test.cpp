@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
 #include "layout/layout_test_support.h"
 
 namespace qb::test {
@@ -12,18 +11,7 @@ namespace {
 
 class BoxCaseTest : public ::testing::TestWithParam<TBoxCase> {};
 
-void CheckBox(const TBoxCase& c, float Width = 200)
-{
-    ExpectBox(c, Width);
-}
-
-// Boxes are written x, y, width, height.
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
-
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
 
 class MarginCollapsing : public BoxCaseTest {};
 TEST_P(MarginCollapsing, PlacesTheBox) { CheckBox(GetParam()); }

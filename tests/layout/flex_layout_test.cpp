@@ -11,22 +11,8 @@
 namespace qb::test {
 namespace {
 
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
 
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
-
-void CheckBox(const TBoxCase& c)
-{
-    auto doc = LayoutPage(c.Html, 400);
-    TRectF r = BoxOf(*doc, c.Id);
-    EXPECT_NEAR(r.Left, c.Box.Left, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Top, c.Box.Top, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Width(), c.Box.Right, 0.01) << PrintRect(r);
-    EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
-}
 
 // Three 100px boxes, 10px high, in a 400px row.
 std::u16string Row(std::u16string ContainerStyle, std::u16string A = u"", std::u16string B = u"", std::u16string C = u"")
@@ -38,7 +24,7 @@ std::u16string Row(std::u16string ContainerStyle, std::u16string A = u"", std::u
 }
 
 class FlexRows : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(FlexRows, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(FlexRows, PlacesTheBox) { CheckBox(GetParam(), 400); }
 INSTANTIATE_TEST_SUITE_P(Cases, FlexRows, ::testing::Values(
     Case("items sit side by side", Row(u""), u"b", 100, 0, 100, 10),
     Case("the container is as high as its line", Row(u""), u"f", 0, 0, 400, 10),
@@ -87,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlexRows, ::testing::Values(
     NameOf);
 
 class FlexAlignment : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(FlexAlignment, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(FlexAlignment, PlacesTheBox) { CheckBox(GetParam(), 400); }
 INSTANTIATE_TEST_SUITE_P(Cases, FlexAlignment, ::testing::Values(
     Case("align-items center", Row(u"height:50px;align-items:center"), u"a", 0, 20, 100, 10),
     Case("align-items flex-end", Row(u"height:50px;align-items:flex-end"), u"a", 0, 40, 100, 10),
@@ -120,7 +106,7 @@ std::u16string Column(std::u16string ContainerStyle, std::u16string A = u"", std
 }
 
 class FlexColumns : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(FlexColumns, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(FlexColumns, PlacesTheBox) { CheckBox(GetParam(), 400); }
 INSTANTIATE_TEST_SUITE_P(Cases, FlexColumns, ::testing::Values(
     Case("items stack and stretch across", Column(u""), u"b", 0, 10, 400, 10),
     Case("the container is as high as its items", Column(u""), u"f", 0, 0, 400, 30),
@@ -138,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlexColumns, ::testing::Values(
     NameOf);
 
 class FlexSizes : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(FlexSizes, PlacesTheBox) { CheckBox(GetParam()); }
+TEST_P(FlexSizes, PlacesTheBox) { CheckBox(GetParam(), 400); }
 INSTANTIATE_TEST_SUITE_P(Cases, FlexSizes, ::testing::Values(
     Case("an inline-flex row is as wide as its items",
         u"<span id=f style='display:inline-flex'><div style='width:30px;height:10px'></div>"

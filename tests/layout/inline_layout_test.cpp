@@ -5,24 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
 #include "layout/layout_test_support.h"
 #include "layout/text_element.h"
 
 namespace qb::test {
 namespace {
 
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
-
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
-
-void CheckBox(const TBoxCase& c, float Width = 200)
-{
-    ExpectBox(c, Width);
-}
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
 
 class InlineBlockShrink : public ::testing::TestWithParam<TBoxCase> {};
 TEST_P(InlineBlockShrink, PlacesTheBox) { CheckBox(GetParam(), 100); }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "graphics/fixed_metric_canvas.h"
+#include "layout/border_box.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
 
@@ -34,16 +37,23 @@ TElement* ById(THtDocument& Doc, UStringView Id)
 
 TRectF BoxOf(THtDocument& Doc, UStringView Id)
 {
-    TElement* e = ById(Doc, Id);
-    if (!e->Style() || e->Style()->Display() != dsInline)
-        return e->AbsoluteBorderRect();
-    TRectF u{};
-    e->FragmentsRect(u);
-    TPointF o = e->LayoutContainer()->AbsoluteContentOrigin();
-    return TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
+    return DocumentBorderBox(ById(Doc, Id));
 }
 
-void ExpectBox(const TBoxCase& c, float Width)
+std::string PrintRect(const TRectF& R)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
+        double(R.Height()));
+    return buffer;
+}
+
+TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
+{
+    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
+}
+
+void CheckBox(const TBoxCase& c, float Width)
 {
     auto doc = LayoutPage(c.Html, Width);
     TRectF r = BoxOf(*doc, c.Id);
@@ -53,12 +63,9 @@ void ExpectBox(const TBoxCase& c, float Width)
     EXPECT_NEAR(r.Height(), c.Box.Bottom, 0.01) << PrintRect(r);
 }
 
-std::string PrintRect(const TRectF& R)
+std::string BoxCaseName(size_t Index, const TBoxCase& c)
 {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "(%.2f %.2f %.2f %.2f)", double(R.Left), double(R.Top), double(R.Width()),
-        double(R.Height()));
-    return buffer;
+    return CaseName(Index, c.Name);
 }
 
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c)

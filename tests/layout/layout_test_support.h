@@ -19,8 +19,8 @@ constexpr const char16_t* kBaseStyle = u"<style>body{margin:0;font-size:10px;lin
 std::unique_ptr<THtDocument> LayoutPage(UStringView Html, float Width = 200, float Height = 600);
 // The element with that id (raises when there is none).
 TElement* ById(THtDocument& Doc, UStringView Id);
-// The border box relative to the document; an inline element's is the
-// union of its boxes.
+// The border box relative to the document, as quillboard boxes prints it
+// (DocumentBorderBox).
 TRectF BoxOf(THtDocument& Doc, UStringView Id);
 
 // One case of a table: a page, an element id and its expected border box.
@@ -31,8 +31,12 @@ struct TBoxCase {
     TRectF Box;
 };
 std::ostream& operator<<(std::ostream& os, const TBoxCase& c);
-// Lays the case's page out Width wide and checks its element's border box.
-void ExpectBox(const TBoxCase& c, float Width = 200);
 std::string PrintRect(const TRectF& R);
+// A case whose box is written x, y, width, height.
+TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H);
+// Lays the case's page out Width wide (600 high) and checks the box.
+void CheckBox(const TBoxCase& c, float Width = 200);
+// The test name of a case in a table.
+std::string BoxCaseName(size_t Index, const TBoxCase& c);
 
 } // namespace qb::test

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "case_name.h"
 #include "layout/layout_test_support.h"
 
 namespace qb::test {
@@ -15,16 +14,10 @@ namespace {
 
 class PositionCaseTest : public ::testing::TestWithParam<TBoxCase> {};
 
-// Boxes are written x, y, width, height; the viewport is 200 x 600.
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
-
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
 
 class AbsolutePositioning : public PositionCaseTest {};
-TEST_P(AbsolutePositioning, PlacesTheBox) { ExpectBox(GetParam()); }
+TEST_P(AbsolutePositioning, PlacesTheBox) { CheckBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, AbsolutePositioning, ::testing::Values(
     Case("right and width in a 200px box",
         u"<div style='position:relative;width:200px;height:100px'>"
@@ -115,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbsolutePositioning, ::testing::Values(
         u"<div style='float:left;position:absolute;left:5px;top:5px;width:10px;height:10px'></div><span id=t>ab</span></div>",
         u"t", 0, 0, 10, 10),
     Case("a hidden one is placed all the same",
-        u"<div style='position:relative;visibility:hidden;height:20px'>"
-        u"<div id=a style='position:absolute;left:5px;top:5px;width:5px;height:5px'></div></div>",
+        u"<div style='position:relative;height:20px'>"
+        u"<div id=a style='position:absolute;visibility:hidden;left:5px;top:5px;width:5px;height:5px'></div></div>",
         u"a", 5, 5, 5, 5),
     Case("its own content flows inside it",
         u"<div style='position:absolute;left:20px;top:30px;width:50px'><p style='margin:0'>x</p><p id=p style='margin:0'>y</p></div>",
@@ -152,7 +145,7 @@ TEST(AbsolutePositioning, DeepChainsStayLinear)
 }
 
 class FixedPositioning : public PositionCaseTest {};
-TEST_P(FixedPositioning, PlacesTheBox) { ExpectBox(GetParam()); }
+TEST_P(FixedPositioning, PlacesTheBox) { CheckBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, FixedPositioning, ::testing::Values(
     Case("against the viewport, not the positioned ancestor",
         u"<div style='position:relative;top:100px;left:30px;height:50px'>"
@@ -167,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedPositioning, ::testing::Values(
     NameOf);
 
 class InlineRelativePositioning : public PositionCaseTest {};
-TEST_P(InlineRelativePositioning, PlacesTheBox) { ExpectBox(GetParam()); }
+TEST_P(InlineRelativePositioning, PlacesTheBox) { CheckBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, InlineRelativePositioning, ::testing::Values(
     Case("an inline moves with its text",
         u"<div>ab<span id=r style='position:relative;left:10px;top:5px'>cd</span>ef</div>", u"r", 20, 5, 10, 10),
@@ -188,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, InlineRelativePositioning, ::testing::Values(
         u"i", 17, 0, 10, 10),
     Case("a wrapped inline moves on each line",
         u"<div style='width:30px'><span id=r style='position:relative;left:10px'>aaaa bbbb</span></div>",
-        u"r", 10, 0, 25, 20)),
+        u"r", 10, 0, 20, 20)),
     NameOf);
 
 class NegativeMargins : public PositionCaseTest {};
-TEST_P(NegativeMargins, PlacesTheBox) { ExpectBox(GetParam()); }
+TEST_P(NegativeMargins, PlacesTheBox) { CheckBox(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, NegativeMargins, ::testing::Values(
     Case("a negative top margin pulls the block up",
         u"<div style='height:20px'></div><div id=b style='margin-top:-5px;height:10px'></div>", u"b", 0, 15, 200, 10),

@@ -13,18 +13,13 @@
 namespace qb::test {
 namespace {
 
-TBoxCase Case(std::string Name, std::u16string Html, std::u16string Id, float X, float Y, float W, float H)
-{
-    return TBoxCase{std::move(Name), std::move(Html), std::move(Id), TRectF{X, Y, W, H}};
-}
-
-auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return CaseName(info.index, info.param.Name); };
+auto NameOf = [](const ::testing::TestParamInfo<TBoxCase>& info) { return BoxCaseName(info.index, info.param); };
 
 // A row of two cells without spacing or padding, for the width cases.
 constexpr const char16_t* kTight = u"<table cellspacing=0 cellpadding=0 ";
 
 class ColumnWidths : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(ColumnWidths, PlaceTheCell) { ExpectBox(GetParam(), 400); }
+TEST_P(ColumnWidths, PlaceTheCell) { CheckBox(GetParam(), 400); }
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnWidths, ::testing::Values(
     // Default spacing 2 and padding 1: "ab" is 10 wide, a cell 12 by 12.
     Case("default spacing puts cells 2px apart", u"<table><tr><td>ab<td id=b>cd</table>", u"b", 16, 2, 12, 12),
@@ -66,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnWidths, ::testing::Values(
     NameOf);
 
 class RowsAndCells : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(RowsAndCells, PlaceTheBox) { ExpectBox(GetParam(), 200); }
+TEST_P(RowsAndCells, PlaceTheBox) { CheckBox(GetParam(), 200); }
 INSTANTIATE_TEST_SUITE_P(Cases, RowsAndCells, ::testing::Values(
     Case("a row span's height goes to the rows it spans",
         UString(kTight) + u"><tr><td rowspan=2 style='height:50px'>a<td>b<tr><td id=c>c</table>", u"c", 5, 25, 5, 25),
@@ -106,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsAndCells, ::testing::Values(
     NameOf);
 
 class CollapsedBorders : public ::testing::TestWithParam<TBoxCase> {};
-TEST_P(CollapsedBorders, PlaceTheCell) { ExpectBox(GetParam(), 200); }
+TEST_P(CollapsedBorders, PlaceTheCell) { CheckBox(GetParam(), 200); }
 // Two cells with 2px and 6px borders and 1px padding: the shared edge is
 // 6px. Edges are centred on the grid lines: each cell's border box runs
 // from line to line, and the table holds the outer halves.

@@ -11,6 +11,7 @@
 #include "app/element_path.h"
 #include "graphics/qt/qt_application.h"
 #include "graphics/qt/qt_canvas_kind.h"
+#include "layout/border_box.h"
 #include "layout/document.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
@@ -31,34 +32,6 @@ float ParseSize(const std::string& option, const std::string& value)
 bool Listed(const THtNode* n)
 {
     return !n->Tag().empty() && (n->TagType == htIdent || n->TagType == htScript || n->TagType == htStyle);
-}
-
-// An inline element's box: the union of its boxes and those of its inline
-// content, in its container's flow.
-TRectF InlineUnion(TElement* E)
-{
-    TRectF u{};
-    TElement* c = E->LayoutContainer();
-    if (E->FragmentsRect(u) && c && c != E) {
-        TPointF o = c->AbsoluteContentOrigin();
-        u = TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
-    }
-    return u;
-}
-
-TRectF BoxOf(TElement* E)
-{
-    const TBaseElementStyle* s = E->Style();
-    if (!E->HasFlag(efVisible) && !(s && s->Visibility() == cvHidden && s->Display() != dsNone))
-        return TRectF{};
-    if (!s || s->Display() == dsNone || E->LineBlocks.Count() == 0)
-        return TRectF{};
-    for (TElement* p = E->ElementParent(); p; p = p->ElementParent())
-        if (p->Style() && p->Style()->Display() == dsNone)
-            return TRectF{};
-    if (E->IsText() || s->Display() == dsInline)
-        return InlineUnion(E);
-    return E->AbsoluteBorderRect();
 }
 
 int RunBoxes(const TCommandContext& context)
@@ -95,7 +68,7 @@ int RunBoxes(const TCommandContext& context)
         const std::string& path = paths.Enter(n);
         bool open = n == &document || n->TagType == htIdent;
         if (Listed(n)) {
-            TRectF r = BoxOf(static_cast<TElement*>(n));
+            TRectF r = DocumentBorderBox(static_cast<TElement*>(n));
             std::snprintf(buffer, sizeof buffer, "\t%.2f %.2f %.2f %.2f", double(r.Left), double(r.Top),
                 double(r.Width()), double(r.Height()));
             context.Out << path << buffer << '\n';
