@@ -30,6 +30,8 @@
     X(TCSSJustifyContent, "jc", jcFlexStart, jcFlexEnd, jcCenter, jcSpaceBetween, jcSpaceAround)               \
     X(TCSSAlignItems, "ai", aiNormal, aiFlexStart, aiFlexEnd, aiCenter, aiStretch, aiBaseLine, aiInherit)      \
     X(TCSSFlexWrap, "fw", fwNowrap, fwWrap, fwReverse)                                                         \
+    X(TCSSAlignContent, "ac", acNormal, acFlexStart, acFlexEnd, acCenter, acSpaceBetween, acSpaceAround,       \
+        acStretch)                                                                                             \
     X(TCSSTextTransform, "ctt", cttNone, cttLowerCase, cttUpperCase, cttCapitalize)                            \
     X(TCSSCursor, "ec", ecAuto, ecCrossHair, ecDefault, ecPointer, ecText, ecHelp)                             \
     X(TBorderCollapse, "bc", bcSeparate, bcCollapse)                                                           \

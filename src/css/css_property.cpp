@@ -172,6 +172,7 @@ void TPropertyTable::Register()
     Reg(u"flex-grow", cspFlexGrow, cptNumber, w, R);
     Reg(u"flex-shrink", cspFlexShrink, cptNumber, w, R);
     Enum(u"flex-wrap", cspFlexWrap, TCSSFlexWrapInfo, R);
+    Enum(u"align-content", cspAlignContent, TCSSAlignContentInfo, R);
     Reg(u"flex", cspFlex, cptComplex, w, R).Add(u"flex-grow").Add(u"flex-shrink").Add(u"flex-basis");
     Enum(u"text-transform", cspTextTransform, TCSSTextTransformInfo, I | R);
     Enum(u"cursor", cspCursor, TCSSCursorInfo, I);

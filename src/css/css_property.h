@@ -40,15 +40,16 @@
     X(cspStrokeDasharray) X(cspStrokeDashoffset) X(cspStrokeLinejoin) X(cspStrokeLinecap) X(cspShapeRendering)  \
     X(cspTextAnchor) X(cspWhiteSpace) X(cspZoom) X(cspFilter) X(cspHyphens) X(cspTabStops) X(cspTabInterval)    \
     X(cspAnimation) X(cspAnimationName) X(cspAnimationDuration) X(cspAnimationTimingFunction) X(cspClear)      \
-    X(cspCounterReset) X(cspCounterIncrement) X(cspTransitionDuration) X(cspWordSpacing)
+    X(cspCounterReset) X(cspCounterIncrement) X(cspTransitionDuration) X(cspWordSpacing)      \
+    X(cspAlignContent)
 
 namespace qb {
 
 #define QB_CSS_PROP_VALUE(name) name,
 enum TCSSProperty : uint8_t { QB_CSS_PROPERTIES(QB_CSS_PROP_VALUE) };
 #undef QB_CSS_PROP_VALUE
-constexpr int32_t kCSSPropertyCount = cspWordSpacing + 1;
-static_assert(kCSSPropertyCount == 155);
+constexpr int32_t kCSSPropertyCount = cspAlignContent + 1;
+static_assert(kCSSPropertyCount == 156);
 
 // A set of properties, 160 bits.
 class TCSSproperties {

@@ -165,6 +165,7 @@ public:
     TCSSAlignItems AlignItems() const;
     TCSSAlignItems AlignSelf() const;
     TCSSFlexWrap FlexWrap() const;
+    TCSSAlignContent AlignContent() const;
     TBackgroundRepeat BackgroundRepeat() const;
     TBackgroundAttachment BackgroundAttachment() const;
     TBackgroundOrigin BackgroundOrigin() const;

@@ -297,8 +297,11 @@ float TextRunHeight(const TFlexItem& It)
     return h;
 }
 
+void RealignRowItems(TElement* C);
+
 // Gives an item a new content height after its layout (a stretch or a
-// flexed column size): the boxes follow, the content stays where it is.
+// flexed column size): the boxes follow, the content stays where it is,
+// except that a single-line flex row aligns its items to the new height.
 void ResizeHeight(TElement* E, float InnerH)
 {
     float h = std::max(float(E->MinHeight()), std::min(float(E->MaxHeight()), InnerH));
@@ -312,6 +315,53 @@ void ResizeHeight(TElement* E, float InnerH)
     E->CalcRects();
     if (THtLineBlock* b = E->LineBlocks.First())
         b->LogicalHeight = E->OuterRect.Height();
+    RealignRowItems(E);
+}
+
+// Moves an item's box and outer rectangle to a new top.
+void MoveTo(TElement* E, THtLineBlock* B, float Top)
+{
+    float dy = Top - B->Top;
+    if (dy == 0)
+        return;
+    B->Top = Top;
+    E->OuterRect.Top += dy;
+    E->OuterRect.Bottom += dy;
+    E->CalcRects();
+}
+
+// After a single-line flex row got another height, its items take their
+// places across it again (stretched items grow, and so on down the tree);
+// nothing is laid out again.
+void RealignRowItems(TElement* C)
+{
+    const TBaseElementStyle* cs = C->Style();
+    if (!C->SelfFlow || !cs || (cs->Display() != dsFlex && cs->Display() != dsInlineFlex)
+        || IsColumn(cs->FlexDirection()) || cs->FlexWrap() != fwNowrap)
+        return;
+    float space = C->InnerHeight;
+    for (THtLineBlock* b = C->SelfFlow->FirstBlock; b; b = b->NextBlock) {
+        TElement* E = b->E;
+        if (b->Has(trfHidden) || E->IsText() || !E->Style() || IsPositionedOut(E) || E->LineBlocks.First() != b)
+            continue;
+        switch (ItemAlign(C, E)) {
+        case aiFlexEnd:
+            MoveTo(E, b, space - E->OuterRect.Height());
+            break;
+        case aiCenter:
+            MoveTo(E, b, (space - E->OuterRect.Height()) / 2);
+            break;
+        case aiNormal:
+        case aiStretch:
+            if (!HeightGiven(E))
+                ResizeHeight(E, space - VDelta(E));
+            break;
+        default:
+            break;
+        }
+    }
+    if (C->SelfFlow->LineCount() > 0)
+        C->SelfFlow->GetLine(0).Height = space;
 }
 
 void ResizeWidth(TElement* E, float InnerW)
@@ -573,23 +623,52 @@ bool TFlow::CalcFlexLines()
         lineCross[l] = cross;
     }
 
-    // 5. Lines across: a definite container shares its leftover room among
-    // the lines (they stretch); wrap-reverse stacks them from the far side.
+    // 5. Lines across: a container with room to spare places its lines by
+    // align-content (by default they stretch to share it); wrap-reverse
+    // stacks them from the far side.
     float crossTotal = 0;
     for (float c : lineCross)
         crossTotal += c;
     float crossSpace = column ? C->InnerWidth : (heightDefinite ? C->InnerHeight : crossTotal);
-    if (!singleLine && lineCount > 0 && crossSpace > crossTotal) {
-        float extra = (crossSpace - crossTotal) / float(lineCount);
-        for (float& c : lineCross)
-            c += extra;
-        crossTotal = crossSpace;
+    float lead = 0, between = 0;
+    if (!singleLine && lineCount > 0) {
+        float free = crossSpace - crossTotal;
+        float n = float(lineCount);
+        switch (cs->AlignContent()) {
+        case acFlexEnd:
+            lead = free;
+            break;
+        case acCenter:
+            lead = free / 2;
+            break;
+        case acSpaceBetween:
+            if (free > 0 && lineCount > 1)
+                between = free / (n - 1);
+            break;
+        case acSpaceAround:
+            if (free > 0) {
+                between = free / n;
+                lead = between / 2;
+            } else {
+                lead = free / 2;
+            }
+            break;
+        case acFlexStart:
+            break;
+        default:
+            if (free > 0) {
+                for (float& c : lineCross)
+                    c += free / n;
+                crossTotal = crossSpace;
+            }
+            break;
+        }
     }
     std::vector<float> lineStart(lineCount, 0.f);
-    float at = 0;
+    float at = lead;
     for (size_t l = 0; l < lineCount; ++l) {
         lineStart[l] = wrapReverse ? std::max(crossSpace, crossTotal) - at - lineCross[l] : at;
-        at += lineCross[l];
+        at += lineCross[l] + between;
     }
 
     // 6. Alignment across each line, and the boxes' final places.

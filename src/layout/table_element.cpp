@@ -104,6 +104,32 @@ void TTableElement::ParseAttribute(UStringView Param, UStringView Value)
     }
 }
 
+void TTableElement::AfterInternalParse()
+{
+    TElement::AfterInternalParse();
+    TElement* first = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TElement* c = Child(i);
+        if (c->TagId() == THtTagId::TBody)
+            return;
+        if (!first && c->NodeClass() == TTableRow::Class())
+            first = c;
+    }
+    if (!first)
+        return;
+    // The rows move into the new group in their order; the rest stays.
+    std::vector<TElement*> rows;
+    for (int32_t i = first->ChildIndex(); i < Count(); ++i)
+        if (Child(i)->NodeClass() == TTableRow::Class())
+            rows.push_back(Child(i));
+    auto* body = static_cast<TElement*>(AddChild(GetLayoutElementClass(u"tbody")));
+    body->SetTag(u"tbody");
+    body->TagType = htIdent;
+    InsertBefore(first, body);
+    for (TElement* row : rows)
+        body->Add(row);
+}
+
 bool TTableElement::IsTableDisplay() const
 {
     const TBaseElementStyle* s = Style();

@@ -176,6 +176,8 @@ public:
     static THtNodeClass Class() { return &NewNodeOf<TTableElement>; }
 
     void ParseAttribute(UStringView Param, UStringView Value) override;
+    // A parsed table without a tbody gets one that holds its rows.
+    void AfterInternalParse() override;
     void AfterCascade() override;
     void CalcBoxes(TFlow& Flow) override;
     bool CalcLayout() override;

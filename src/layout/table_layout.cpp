@@ -24,14 +24,26 @@ void ClearEdges(TElement* E)
     E->PaddingTop = E->PaddingRight = E->PaddingBottom = E->PaddingLeft = 0;
 }
 
-// One box for an element the table places itself, outside any flow.
-THtLineBlock* OwnBox(TElement* E)
+// One box for an element the table places itself, in the chain of its
+// parent's flow (Into), so that what walks the flows finds the groups, rows
+// and cells; the table never breaks these chains into lines.
+void LinkBox(TElement* E, TFlow* Into)
 {
     THtLineBlock* box = E->LineBlocks.Reuse(E, 0);
     E->LineBlocks.Truncate(1);
     box->RemoveFromFlow();
     box->UpdateFlags();
-    return box;
+    if (Into)
+        Into->AddBlock(box);
+}
+
+// The element's own flow, emptied: its children's boxes go there.
+TFlow& ResetOwnFlow(TElement* E)
+{
+    if (!E->SelfFlow)
+        E->SelfFlow = std::make_unique<TFlow>(E);
+    E->SelfFlow->Reset();
+    return *E->SelfFlow;
 }
 
 void SetBoxToRect(TElement* E)
@@ -52,9 +64,7 @@ void SetBoxToRect(TElement* E)
 void TTableElement::BuildChildBoxes()
 {
     FCollapse = Style()->BorderCollapse() == bcCollapse;
-    if (!SelfFlow)
-        SelfFlow = std::make_unique<TFlow>(this);
-    SelfFlow->Reset();
+    ResetOwnFlow(this);
     for (TStyledHTMLNode* pseudo : {Before(), After()})
         if (pseudo)
             static_cast<TElement*>(pseudo)->SkipLayout();
@@ -67,7 +77,8 @@ void TTableElement::BuildChildBoxes()
             c->CalcBoxes(*SelfFlow);
         } else if (isGroup(c)) {
             c->SizeFlags = SizeFlags; // a group has its table's size flags
-            OwnBox(c);
+            LinkBox(c, SelfFlow.get());
+            ResetOwnFlow(c);
             ClearEdges(c);
             for (int32_t k = 0; k < c->Count(); ++k)
                 if (!IsLaidOutRow(c->Child(k)))
@@ -79,10 +90,8 @@ void TTableElement::BuildChildBoxes()
     for (TTableRow* row : FRows) {
         row->SizeFlags = SizeFlags; // and so has a row
         ClearEdges(row);
-        if (!row->SelfFlow)
-            row->SelfFlow = std::make_unique<TFlow>(row);
-        row->SelfFlow->Reset();
-        OwnBox(row);
+        LinkBox(row, row->ElementParent()->SelfFlow.get());
+        ResetOwnFlow(row);
         for (int32_t k = 0; k < row->Count(); ++k) {
             TElement* e = row->Child(k);
             if (e->NodeClass() == TTableCell::Class() && static_cast<TTableCell*>(e)->InGrid) {
@@ -321,6 +330,8 @@ void TTableElement::PlaceRowGroups()
         g->InnerWidth = rowWidth;
         g->InnerHeight = bottom - top;
         SetBoxToRect(g);
+        if (g->SelfFlow)
+            g->SelfFlow->ContentRect = TRectF{0, 0, rowWidth, bottom - top};
         for (int32_t i = 0; i < g->Count(); ++i) {
             TElement* e = g->Child(i);
             if (e->NodeClass() == TTableRow::Class() && static_cast<TTableRow*>(e)->Table == this) {

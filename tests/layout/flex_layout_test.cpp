@@ -92,6 +92,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlexAlignment, ::testing::Values(
     Case("centred in the line, not the container, when wrapped",
         Row(u"flex-wrap:wrap;align-items:center", u"width:250px;height:30px", u"width:250px", u""), u"b", 0, 30,
         250, 10),
+    Case("a stretched row centres its own items in its new height",
+        u"<div style='display:flex;width:400px'><div style='display:flex;align-items:center'>"
+        u"<div id=a style='width:10px;height:10px'></div></div><div style='width:10px;height:50px'></div></div>", u"a",
+        0, 20, 10, 10),
+    Case("stretching reaches down nested rows",
+        u"<div style='display:flex;width:400px'><div style='display:flex'><div style='display:flex'>"
+        u"<div id=a style='width:10px'></div></div></div><div style='width:10px;height:50px'></div></div>", u"a",
+        0, 0, 10, 50),
+    Case("a column grown by its container lays its row's items to the new height",
+        u"<div style='display:flex;flex-direction:column;height:60px;width:400px'>"
+        u"<div style='display:flex;flex-grow:1;align-items:flex-end'><div id=a style='width:10px;height:10px'></div>"
+        u"</div></div>", u"a", 0, 50, 10, 10),
+    Case("align-content center", Row(u"flex-wrap:wrap;height:60px;align-content:center", u"width:250px",
+        u"width:250px", u""), u"b", 0, 30, 250, 10),
+    Case("align-content space-between", Row(u"flex-wrap:wrap;height:60px;align-content:space-between",
+        u"width:250px", u"width:250px", u""), u"b", 0, 50, 250, 10),
+    Case("align-content flex-end", Row(u"flex-wrap:wrap;height:60px;align-content:flex-end", u"width:250px",
+        u"width:250px", u""), u"a", 0, 40, 250, 10),
     Case("wrapped lines share the container's extra height",
         Row(u"flex-wrap:wrap;height:60px;align-items:flex-start", u"width:250px", u"width:250px", u""), u"b", 0, 30,
         250, 10)),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "layout/flow.h"
 #include "layout/layout_test_support.h"
 #include "layout/table_element.h"
 
@@ -159,6 +160,45 @@ TEST(TableGrid, ColspanAndRowspanAreClamped)
     EXPECT_EQ(t->ColCount(), 2);
     EXPECT_EQ(t->GetCells(0, 1), c);
     EXPECT_EQ(t->GetCells(1, 1), ById(*doc, u"d"));
+}
+
+TEST(TableGrid, RowsWithoutABodyGetOne)
+{
+    auto doc = LayoutPage(u"<table id=t><caption>c</caption><tr id=a><td>a<tr id=b><td>b</table><p id=p>after");
+    TElement* t = ById(*doc, u"t");
+    TElement* a = ById(*doc, u"a");
+    TElement* b = ById(*doc, u"b");
+    TElement* body = a->ElementParent();
+    EXPECT_EQ(ToUTF8(body->Tag()), "tbody");
+    EXPECT_EQ(body->ElementParent(), t);
+    EXPECT_EQ(b->ElementParent(), body);
+    // In document order: caption, tbody, its rows, what follows the table.
+    EXPECT_LT(TElement::CompareOrder(t->Child(0), body), 0);
+    EXPECT_LT(TElement::CompareOrder(body, a), 0);
+    EXPECT_LT(TElement::CompareOrder(a, b), 0);
+    EXPECT_LT(TElement::CompareOrder(b->Child(0), ById(*doc, u"p")), 0);
+    EXPECT_EQ(BoxOf(*doc, u"b").Top, 10 + 2 + 12 + 2);
+}
+
+TEST(TableGrid, FlowChainsHoldGroupsRowsAndCells)
+{
+    // What walks the flows (painting, hit tests) finds every part.
+    auto doc = LayoutPage(u"<table id=t><caption id=c>c</caption><tr id=r><td id=a>a<td id=b>b</table>");
+    auto chain = [](TElement* E) {
+        std::vector<TElement*> out;
+        for (THtLineBlock* b = E->SelfFlow ? E->SelfFlow->FirstBlock : nullptr; b; b = b->NextBlock)
+            out.push_back(b->E);
+        return out;
+    };
+    TElement* row = ById(*doc, u"r");
+    TElement* body = row->ElementParent();
+    EXPECT_EQ(chain(ById(*doc, u"t")), (std::vector<TElement*>{ById(*doc, u"c"), body}));
+    EXPECT_EQ(chain(body), std::vector<TElement*>{row});
+    EXPECT_EQ(chain(row), (std::vector<TElement*>{ById(*doc, u"a"), ById(*doc, u"b")}));
+    // Each box is where its element is, in its parent's content box.
+    THtLineBlock* b = ById(*doc, u"b")->LineBlocks.First();
+    EXPECT_EQ(b->Left, ById(*doc, u"b")->OuterRect.Left);
+    EXPECT_EQ(b->LogicalWidth, ById(*doc, u"b")->OuterRect.Width());
 }
 
 TEST(TableGrid, RowSpanCountersFollowTheColumnCount)
