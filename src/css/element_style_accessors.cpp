@@ -33,7 +33,13 @@ int32_t TBaseElementStyle::EnumValue(TCSSProperty PropID, bool AInherited, int32
 #define QB_INHERITED_ENUM(Accessor, Type, Prop, Default) \
     Type TBaseElementStyle::Accessor() const { return Type(EnumValue(Prop, true, Default)); }
 
-QB_OWN_ENUM(Float, TFloat, cspFloat, fNone)
+// An absolutely or fixed positioned box does not float.
+TFloat TBaseElementStyle::Float() const
+{
+    if (fPosition == epAbsolute || fPosition == epFixed)
+        return fNone;
+    return TFloat(EnumValue(cspFloat, false, fNone));
+}
 QB_INHERITED_ENUM(PointerEvents, TCSSPointerEvents, cspPointerEvents, peAuto)
 QB_OWN_ENUM(Appearance, TCSSAppearance, cspAppearance, caNone)
 QB_OWN_ENUM(TableLayout, TCSSTableLayout, cspTableLayout, tlAuto)

@@ -86,7 +86,8 @@ void TElement::AfterCascade()
     if (s->Float() == fLeft || s->Float() == fRight)
         if (auto* bc = static_cast<TElement*>(BlockContainer()))
             bc->SetFlagBit(efHasFloatElements, true);
-    if ((IsPositionedOut(pos) || pos == epRelative) && HasFlag(efVisible) && parent)
+    // Hidden boxes are placed too (they keep their room and can be shown).
+    if ((IsPositionedOut(pos) || pos == epRelative) && parent)
         parent->SetFlag(efHasOutOfFlowElements, true, nullptr, false, true);
 }
 

@@ -36,9 +36,10 @@ TEST_P(ListMarkers, NumberAndPlace)
     EXPECT_EQ(has, c.Kind != lmkNone);
     EXPECT_EQ(m.Kind, c.Kind);
     EXPECT_EQ(ToUTF8(m.Text), ToUTF8(c.Text));
-    if (has)
+    if (has) {
         EXPECT_EQ(PrintRect(m.Rect), PrintRect(TRectF{c.Rect.Left, c.Rect.Top, c.Rect.Left + c.Rect.Right,
                                          c.Rect.Top + c.Rect.Bottom}));
+    }
 }
 
 // Numbers end 10px before the first line, on its baseline (8px down);

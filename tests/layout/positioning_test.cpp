@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbsolutePositioning, ::testing::Values(
         u"<div style='position:relative;top:10px;left:10px;height:20px'>"
         u"<div id=a style='position:absolute;left:0;top:0;width:5px;height:5px'></div></div>",
         u"a", 10, 10, 5, 5),
+    Case("a float that is positioned does not float",
+        u"<div style='position:relative;height:50px'>"
+        u"<div style='float:left;position:absolute;left:5px;top:5px;width:10px;height:10px'></div><span id=t>ab</span></div>",
+        u"t", 0, 0, 10, 10),
+    Case("a hidden one is placed all the same",
+        u"<div style='position:relative;height:20px'>"
+        u"<div id=a style='position:absolute;visibility:hidden;left:5px;top:5px;width:5px;height:5px'></div></div>",
+        u"a", 5, 5, 5, 5),
     Case("its own content flows inside it",
         u"<div style='position:absolute;left:20px;top:30px;width:50px'><p style='margin:0'>x</p><p id=p style='margin:0'>y</p></div>",
         u"p", 20, 40, 50, 10)),
