@@ -46,6 +46,16 @@ void BM_DescendantChainOnDeepNesting(benchmark::State& state)
 }
 BENCHMARK(BM_DescendantChainOnDeepNesting)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// ".x>*>...>* *" with n/2 pinned steps over n nested divs under .x: the part
+// on the left of the blank is tested at each ancestor of each element, once
+// per ancestor with the cascade's record of failures.
+void BM_LongPinnedPartOnDeepNesting(benchmark::State& state)
+{
+    int64_t n = state.range(0);
+    CascadeEachRun(state, "<style>.x" + Repeat(">*", n / 2) + " *{color:red}</style><div class=x>" + Repeat("<div>", n));
+}
+BENCHMARK(BM_LongPinnedPartOnDeepNesting)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
 // "p:not(a,a,...)" with n arguments: reading the sheet and matching it.
 void BM_LongNotList(benchmark::State& state)
 {

@@ -1,6 +1,10 @@
 // Memory of parsing a page: every operator new of the program is counted,
 // and the run reports the peak and what the finished tree keeps, per byte of
 // HTML, with the tree's parts (nodes, their text, attributes) beside it.
+//
+// The node pool keeps the blocks a parse frees for the next one, so a page
+// measured after another in the same run counts too little: measure one page
+// a run (--benchmark_filter=news_big, then =wikipedia).
 
 #include <atomic>
 #include <cstdlib>
@@ -12,7 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_files.h"
+#include "markup/attributes.h"
 #include "markup/html_page.h"
+#include "markup/node_list.h"
 #include "markup/tree_walk.h"
 
 namespace {
@@ -66,14 +72,21 @@ void BM_ParseMemory(benchmark::State& state, const char* name)
         int64_t kept = gLive.load() - before;
         int64_t peak = gPeak.load() - before;
         // What the tree holds, by part.
-        int64_t nodes = 0, textChars = 0, attributes = 0, attributeChars = 0;
+        int64_t nodes = 0, textChars = 0, childLists = 0, attributes = 0, attributeLists = 0, attributeSlots = 0,
+                attributeChars = 0;
         qb::WalkTree(page.Root.get(), [&](qb::THtNode* n) {
             ++nodes;
-            textChars += int64_t(n->Content().capacity());
+            // Text within a string's own bytes takes no memory of its own.
+            if (n->Content().capacity() > qb::UString().capacity())
+                textChars += int64_t(n->Content().capacity());
+            childLists += n->ChildNodeList() != nullptr;
             if (const qb::THtAttributes* a = n->Attributes()) {
+                ++attributeLists;
+                attributeSlots += int64_t(a->List.capacity());
                 attributes += a->Count();
                 for (const qb::THtAttribute& attribute : a->List)
-                    attributeChars += int64_t(attribute.Value.capacity());
+                    if (attribute.Value.capacity() > qb::UString().capacity())
+                        attributeChars += int64_t(attribute.Value.capacity());
             }
             return true;
         }, [](qb::THtNode*) {});
@@ -82,7 +95,11 @@ void BM_ParseMemory(benchmark::State& state, const char* name)
         state.counters["nodes"] = double(nodes);
         state.counters["node_bytes_per_byte"] = double(nodes) * double(sizeof(qb::THtmlNode)) / size;
         state.counters["text_utf16_per_byte"] = double(textChars) * 2 / size;
+        state.counters["child_lists_per_byte"] = double(childLists) * double(sizeof(qb::THtNodeList)) / size;
         state.counters["attributes"] = double(attributes);
+        state.counters["attr_lists_per_byte"] =
+            double(attributeLists * int64_t(sizeof(qb::THtAttributes)) + attributeSlots * int64_t(sizeof(qb::THtAttribute)))
+            / size;
         state.counters["attr_utf16_per_byte"] = double(attributeChars) * 2 / size;
     }
 }

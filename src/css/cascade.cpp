@@ -4,6 +4,7 @@
 #include "core/text_functions.h"
 #include "core/url_functions.h"
 #include "css/builtin_sheets.h"
+#include "css/selector_matching.h"
 #include "markup/tree_walk.h"
 
 namespace qb {
@@ -156,6 +157,7 @@ bool TCSSCascade::CalcStyles(TStyledHTMLNode* Root, bool* NeedRecalc)
             above.push_back(p);
     for (size_t i = above.size(); i-- > 0 && FFiltering;)
         FAncestors.Push(above[i]);
+    TSelectorMatchMemo memo;
     WalkTree(
         Root,
         [&](THtNode* n) {

@@ -232,6 +232,37 @@ bool MatchBlock(const TCSSSelector*& S, const TStyledHTMLNode*& N)
     return MatchPinnedRun(S, N) && MatchSiblingSearches(S, N);
 }
 
+thread_local TSelectorMatchMemo* tMemo = nullptr;
+
+// Whether the part of the chain from S to the next blank on its left is
+// long enough to be worth a record: four compounds or more, or a "~". Looks
+// at no more than four.
+bool IsLongBlock(const TCSSSelector* S)
+{
+    for (int i = 0; i < 3; ++i, S = S->Parent) {
+        if (!S->Parent || S->Position == spDescendant)
+            return false;
+        if (S->Position == spAllSiblings)
+            return true;
+    }
+    return true;
+}
+
+// MatchBlock for an ancestor, with the failures of long parts recorded.
+bool MatchBlockAbove(const TCSSSelector*& S, const TStyledHTMLNode*& N)
+{
+    TSelectorMatchMemo* memo = tMemo;
+    if (!memo || !IsLongBlock(S))
+        return MatchBlock(S, N);
+    std::pair<const TCSSSelector*, const TStyledHTMLNode*> key(S, N);
+    if (memo->Failed.count(key))
+        return false;
+    if (MatchBlock(S, N))
+        return true;
+    memo->Failed.insert(key);
+    return false;
+}
+
 } // namespace
 
 bool MatchSelectorChain(const TStyledHTMLNode* E, const TCSSSelector* S, TCSSPseudo Pseudo)
@@ -249,9 +280,20 @@ bool MatchSelectorChain(const TStyledHTMLNode* E, const TCSSSelector* S, TCSSPse
         return false;
     // Each blank: the nearest ancestor where the next block matches.
     while (s->Parent)
-        if (!SearchNearest(s, n, ParentElement(n), ParentElement, MatchBlock))
+        if (!SearchNearest(s, n, ParentElement(n), ParentElement, MatchBlockAbove))
             return false;
     return true;
+}
+
+TSelectorMatchMemo::TSelectorMatchMemo()
+    : FOuter(tMemo)
+{
+    tMemo = this;
+}
+
+TSelectorMatchMemo::~TSelectorMatchMemo()
+{
+    tMemo = FOuter;
 }
 
 } // namespace qb

@@ -247,11 +247,12 @@ void THtmlParser::FinishAttributes()
 {
     if (FPending.empty())
         return;
-    if (!FAttributes) {
+    if (!FAttributes)
         FAttributes = std::make_unique<THtAttributes>(FCaseSensitive);
-        FAttributes->List.reserve(4);
-    }
     THtAttributes& attributes = *FAttributes;
+    // The list is kept by the node as it is: room for what the tag has, no
+    // more (a page's tags mostly have one or two).
+    attributes.List.reserve(attributes.List.size() + FPending.size());
     if (FPending.size() <= 8) {
         for (TPendingAttribute& a : FPending) {
             if (a.HasValue) {
@@ -267,7 +268,6 @@ void THtmlParser::FinishAttributes()
     std::stable_sort(FPending.begin(), FPending.end(), [&](const TPendingAttribute& x, const TPendingAttribute& y) {
         return attributes.CompareNames(x.Name.View(), y.Name.View()) < 0;
     });
-    attributes.List.reserve(FPending.size());
     for (size_t i = 0; i < FPending.size();) {
         size_t j = i;
         bool present = false;

@@ -82,8 +82,9 @@ THtNodeList* THtNode::GetNodes()
 {
     if (!FNodes) {
         FNodes.reset(new THtNodeList(true));
-        // Most elements have a few children: one allocation instead of three.
-        FNodes->SetCapacity(4);
+        // Two thirds of a page's elements have one child, most of the rest
+        // two or many: room for two takes the smallest block there is.
+        FNodes->SetCapacity(2);
     }
     return FNodes.get();
 }

@@ -86,8 +86,6 @@ public:
     THtNode* ChildNodes(int32_t Index) const;
     THtNode* NextSibling() const { return FNextSibling; }
 
-    THTMLTokenType TagType = htUnknown;
-
     // --- Overridable operations ---
     virtual THtNodeList* GetNodes();
     virtual void SetParent(THtNode* AParent);
@@ -187,6 +185,10 @@ protected:
     UString FContent;
     THtNode* FNextSibling = nullptr;
     THtNode* FParent = nullptr;
+
+public:
+    // Beside the tag id, after the pointers: a node takes 88 bytes, not 96.
+    THTMLTokenType TagType = htUnknown;
 
 private:
     void Adopt(THtNode* Node);

@@ -43,8 +43,10 @@ public:
     explicit THtNodeList(bool AOwnsObjects = true, bool AIsRefCounted = false);
     ~THtNodeList() override;
 
-    int32_t FRefCount = 0;
+    // The flag first: it fills the base list's padding, and the list takes
+    // 40 bytes instead of 48.
     bool IsRefCounted;
+    int32_t FRefCount = 0;
 
     // Frees the list; raises EInvalidPointer while an IHtNodeList still refers to it.
     static void Free(THtNodeList* AList);

@@ -18,8 +18,11 @@ namespace qb::node_pool {
 
 namespace {
 
-constexpr size_t kGranule = 16;
-constexpr size_t kClasses = 32; // blocks up to 512 bytes
+// Sizes go in steps of 8 bytes: nodes take 88. A batch of blocks starts at
+// a multiple of 16, so blocks of a size that is a multiple of 16 (the only
+// sizes a type aligned to 16 can have) stay aligned to 16.
+constexpr size_t kGranule = 8;
+constexpr size_t kClasses = 64; // blocks up to 512 bytes
 constexpr size_t kSlabBytes = 256 * 1024;
 constexpr size_t kBatch = 256; // blocks a thread holds per class before handing them on
 

@@ -145,8 +145,9 @@ void THtTemplate::RenderVariable(const THtTemplateItem& Item, UString& Out)
     UString scratch;
     UStringView value = LookupValue(Item.Value, scratch);
     UString nestedScratch;
+    THtValuePath nested; // lives as long as the value: a literal's value is its text
     if (Item.Nested) {
-        THtValuePath nested = CompileValuePath(value);
+        nested = CompileValuePath(value);
         value = LookupValue(nested, nestedScratch);
     }
     if (Item.Escape)

@@ -79,6 +79,17 @@ TEST_F(SelectorMatching, Combinators)
     EXPECT_EQ(Matches("html div ~ div em"), "e1") << "d3 has no previous sibling, d2 has d1";
     EXPECT_EQ(Matches("html span ~ div em"), "");
     EXPECT_EQ(Matches("div ~ * div em"), "e1") << "d1 before d2, under body";
+    // The same answers with the failures of long parts recorded, as the
+    // cascade matches (a record lasts one pass: the chain is new each time).
+    auto remembered = [&](const char* selector) {
+        TSelectorMatchMemo memo;
+        return Matches(selector);
+    };
+    EXPECT_EQ(remembered("a b ~ x > b c"), "c2");
+    EXPECT_EQ(remembered("a > b ~ x b > c"), "c2");
+    EXPECT_EQ(remembered("html > body > div > div span em"), "e1");
+    EXPECT_EQ(remembered("html > body > div > span em"), "");
+    EXPECT_EQ(remembered("body > h1 + p + p ~ ul li"), "l1 l2 l3 l4");
 }
 
 TEST_F(SelectorMatching, SimpleSelectors)
@@ -151,6 +162,26 @@ TEST(SelectorMatchingCost, LongDescendantChainOnDeepNesting)
         }, [](THtNode*) {});
         EXPECT_EQ(matched, steps == kDepth + 2 ? 1u : 0u) << steps << " steps";
     }
+}
+
+TEST(SelectorMatchingCost, LongPinnedPartOnDeepNesting)
+{
+    // Every element tests the part on the left of the blank at each of its
+    // ancestors; unrecorded, that cost depth times the part's length for
+    // each element, seconds for this 6 KB page.
+    constexpr size_t kDepth = 1000, kPins = 500;
+    THtmlPage page = ParseStyled("<html><body><div class=x>" + Repeat("<div>", kDepth));
+    auto sections = ParseSections(".x" + Repeat(">*", kPins) + " *{x:1}");
+    ASSERT_EQ(sections.size(), 1u);
+    const TCSSSelector* chain = sections[0]->Selectors.Selector(0);
+    TSelectorMatchMemo memo;
+    size_t matched = 0;
+    WalkTree(page.Root.get(), [&](THtNode* n) {
+        matched += n->TagType == htIdent && MatchSelectorChain(static_cast<TStyledHTMLNode*>(n), chain, 0);
+        return true;
+    }, [](THtNode*) {});
+    // The divs below the one kPins levels under .x.
+    EXPECT_EQ(matched, kDepth - kPins);
 }
 
 TEST(SelectorMatchingCost, LongNotList)

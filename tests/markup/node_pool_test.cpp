@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -28,6 +29,9 @@ void Churn(unsigned seed, std::vector<TBlockUse>& handOff)
         if (held.empty() || next() % 3 != 0) {
             size_t bytes = 1 + next() % 600; // some past the pool's largest class
             auto* block = static_cast<unsigned char*>(node_pool::PoolAllocate(bytes));
+            // A type aligned to 16 has a size that is a multiple of 16; every
+            // block is aligned to 8.
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % (bytes % 16 == 0 ? 16 : 8), 0u) << bytes;
             unsigned char mark = static_cast<unsigned char>(next());
             std::memset(block, mark, bytes);
             held.push_back({block, bytes, mark});

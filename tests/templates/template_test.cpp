@@ -136,6 +136,17 @@ TEST_F(TemplateTest, WithoutARootNamesFindOnlyVariables)
     EXPECT_EQ(T.Render(), u"[][abc]onetwothree");
 }
 
+TEST(TemplateNestedTest, ALiteralNamedByAVariableOutlivesItsPath)
+{
+    // "{{@ref}}" reads the name in ref and looks it up; a name starting with
+    // "%" is a literal, given from the path compiled for it, which once was
+    // freed before the value was written.
+    std::unique_ptr<THtXMLNode> data = THtXMLNode::CreatefromJSON(uR"({"ref": "%a literal longer than a short string"})");
+    THtTemplate T(u"[{{@ref}}]");
+    T.SetVariable(u".", data.get());
+    EXPECT_EQ(ToUTF8(T.Render()), "[{{a literal longer than a short string}}]");
+}
+
 TEST_F(TemplateTest, IgnoringLogicalSectionsRendersThemAll)
 {
     THtTemplate T(u"{{#no}}a{{/no}}{{#nothing}}b{{/nothing}}{{^yes}}c{{/yes}}{{#?array}}d{{/?array}}");
