@@ -44,12 +44,6 @@ bool IsPositionedOut(const TElement* E)
     return p == epAbsolute || p == epFixed || p == epRunning;
 }
 
-bool IsAutoMargin(const TBaseElementStyle* s, TCSSProperty p)
-{
-    const TCSSValue* v = s->OwnProp(p);
-    return v && !v->Value.empty() && v->Value[0].IsIdent(u"auto");
-}
-
 float HDelta(const TElement* E)
 {
     return E->InnerDeltaX() + E->OuterDeltaX();
@@ -514,8 +508,8 @@ bool TFlow::CalcFlexLines()
         it.Shrink = std::max(0.f, s->FlexShrink());
         if (!column) {
             it.Delta = HDelta(E);
-            it.AutoStart = IsAutoMargin(s, cspMarginLeft);
-            it.AutoEnd = IsAutoMargin(s, cspMarginRight);
+            it.AutoStart = E->MarginIsAuto(cspMarginLeft);
+            it.AutoEnd = E->MarginIsAuto(cspMarginRight);
             float basis;
             if (!GivenBasis(E, false, basis))
                 basis = WidthGiven(E) ? E->InnerWidth : E->MaxContentWidth();
@@ -529,8 +523,8 @@ bool TFlow::CalcFlexLines()
             it.MinMain = std::min(lo, it.MaxMain);
         } else {
             it.Delta = VDelta(E);
-            it.AutoStart = IsAutoMargin(s, cspMarginTop);
-            it.AutoEnd = IsAutoMargin(s, cspMarginBottom);
+            it.AutoStart = E->MarginIsAuto(cspMarginTop);
+            it.AutoEnd = E->MarginIsAuto(cspMarginBottom);
             // The cross size first: stretched items span the container, others fit their content.
             float hd = HDelta(E);
             TCSSAlignItems a = ItemAlign(C, E);
