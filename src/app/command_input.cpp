@@ -1,6 +1,7 @@
 #include "app/command_input.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <sstream>
@@ -47,6 +48,15 @@ std::string ReadCommandInput(const TCommandContext& context, const std::string& 
     // What commands do next with their input.
     context.Activity = "parsing " + name;
     return buffer.str();
+}
+
+float ParsePixelSize(const std::string& option, const std::string& value)
+{
+    char* end = nullptr;
+    double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end || !(v > 0) || v > 100000)
+        throw EUsageError(option + " needs a positive number of pixels, not '" + value + "'");
+    return float(v);
 }
 
 } // namespace qb::app

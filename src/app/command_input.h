@@ -25,6 +25,10 @@ struct TInputArguments {
 // EUsageError for any other option or a second input.
 TInputArguments ParseInputArguments(std::span<const std::string> args, std::initializer_list<std::string_view> flags);
 
+// A size in CSS pixels given with an option (--width 800): a positive
+// number up to 100000; raises EUsageError for anything else.
+float ParsePixelSize(const std::string& option, const std::string& value);
+
 // The bytes of FILE, or of standard input for "-" or no file.
 std::string ReadCommandInput(const TCommandContext& context, const std::string& source);
 

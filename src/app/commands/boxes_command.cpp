@@ -20,15 +20,6 @@ namespace qb::app {
 
 namespace {
 
-float ParseSize(const std::string& option, const std::string& value)
-{
-    char* end = nullptr;
-    double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end || !(v > 0) || v > 100000)
-        throw EUsageError(option + " needs a positive number of pixels, not '" + value + "'");
-    return float(v);
-}
-
 bool Listed(const THtNode* n)
 {
     return !n->Tag().empty() && (n->TagType == htIdent || n->TagType == htScript || n->TagType == htStyle);
@@ -43,7 +34,7 @@ int RunBoxes(const TCommandContext& context)
         if (arg == "--width" || arg == "--height") {
             if (i + 1 >= context.Args.size())
                 throw EUsageError(arg + " needs a number of pixels");
-            (arg == "--width" ? width : height) = ParseSize(arg, context.Args[++i]);
+            (arg == "--width" ? width : height) = ParsePixelSize(arg, context.Args[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw EUsageError("unknown option '" + arg + "'");
         } else if (!source.empty()) {
