@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "css/element_style.h"
@@ -20,20 +22,25 @@ namespace {
 
 constexpr float kUnbounded = 1000000;
 
-// One element to paint: its layer, its place in document order, the clip
-// its overflowing ancestors give it (an index into the clip list, -1 for
-// none) and its effective opacity.
+// Where an item paints: a (layer, document order) step for each stacking
+// context it is inside and one for itself. Sorted as sequences, the steps
+// paint a stacking context's own box, then its content layer by layer, all
+// before what follows the context in its parent's layer.
+using TPaintKey = std::vector<std::pair<int32_t, int32_t>>;
+
+// One element to paint: its key, the clip its overflowing ancestors give it
+// (an index into the clip list, -1 for none) and its effective opacity.
 struct TPaintItem {
     TElement* E;
-    int32_t Layer;
-    int32_t Order;
+    TPaintKey Key;
     int32_t Clip;
     float Opacity;
 };
 
 struct TWalkState {
     TElement* E;
-    int32_t Layer;
+    const TPaintKey* Prefix; // the keys of the enclosing stacking context
+    int32_t Layer;           // the parent's layer in that context
     int32_t Clip;
     float Opacity;
 };
@@ -61,14 +68,15 @@ bool ClipsOverflow(const TBaseElementStyle& S)
     return S.OverflowX() != eoVisible || S.OverflowY() != eoVisible;
 }
 
-int32_t OwnLayer(const TElement& E, const TBaseElementStyle& S, int32_t ParentLayer)
+// The layer of an element in its stacking context: z-index x 2 when given,
+// 1 for other positioned and floated elements, plus the parent's layer.
+int32_t OwnLayer(const TBaseElementStyle& S, int32_t ParentLayer)
 {
-    if (S.Position() != epStatic && S.Position() != epRunning)
-        return S.ZIndex() != 0 ? S.ZIndex() * 2 : std::max(ParentLayer, 1);
-    if (S.Float() == fLeft || S.Float() == fRight)
-        return std::max(ParentLayer, 1);
-    (void)E;
-    return ParentLayer;
+    if (S.HasProp(cspZIndex))
+        return S.ZIndex() * 2 + ParentLayer;
+    bool positioned = (S.Position() != epStatic && S.Position() != epRunning) || S.Float() == fLeft
+        || S.Float() == fRight;
+    return positioned ? ParentLayer + 1 : ParentLayer;
 }
 
 bool IsPageBackground(const THtDocument& Doc, const TElement* E)
@@ -89,8 +97,7 @@ public:
     {
         Collect();
         PaintPageBackground();
-        std::stable_sort(Items.begin(), Items.end(),
-            [](const TPaintItem& A, const TPaintItem& B) { return A.Layer < B.Layer; });
+        std::sort(Items.begin(), Items.end(), [](const TPaintItem& A, const TPaintItem& B) { return A.Key < B.Key; });
         for (const TPaintItem& item : Items) {
             EnterClip(item.Clip);
             Paint(item);
@@ -103,18 +110,25 @@ private:
     {
         std::vector<TWalkState> stack;
         std::vector<TElement*> content;
-        content.reserve(16);
+        // Stacking contexts' keys, kept while their descendants are walked.
+        std::vector<std::unique_ptr<TPaintKey>> prefixes;
+        prefixes.push_back(std::make_unique<TPaintKey>());
         Doc.PushContent(content);
         for (TElement* c : content)
-            stack.push_back({c, 0, -1, 1});
+            stack.push_back({c, prefixes.back().get(), 0, -1, 1});
         int32_t order = 0;
         while (!stack.empty()) {
             TWalkState w = stack.back();
             stack.pop_back();
             TElement* e = w.E;
+            auto keyOf = [&](int32_t Layer) {
+                TPaintKey key = *w.Prefix;
+                key.emplace_back(Layer, order++);
+                return key;
+            };
             if (e->IsText()) {
                 if (e->LineBlocks.Count() > 0)
-                    Items.push_back({e, w.Layer, order++, w.Clip, w.Opacity});
+                    Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity});
                 continue;
             }
             const TBaseElementStyle* s = e->Style();
@@ -123,9 +137,17 @@ private:
             float opacity = w.Opacity * s->Opacity();
             if (opacity <= 0)
                 continue;
-            int32_t layer = OwnLayer(*e, *s, w.Layer);
+            int32_t layer = OwnLayer(*s, w.Layer);
+            TPaintKey key = keyOf(layer);
+            const TPaintKey* prefix = w.Prefix;
+            int32_t childLayer = layer;
+            if (e->HasFlag(efStackingContext)) {
+                prefixes.push_back(std::make_unique<TPaintKey>(key));
+                prefix = prefixes.back().get();
+                childLayer = 0;
+            }
             if (e->LineBlocks.Count() > 0)
-                Items.push_back({e, layer, order++, w.Clip, opacity});
+                Items.push_back({e, std::move(key), w.Clip, opacity});
             int32_t clip = w.Clip;
             if (ClipsOverflow(*s) && e->LineBlocks.Count() > 0) {
                 TRectF r = PaddingBox(*e);
@@ -148,7 +170,7 @@ private:
             content.clear();
             e->PushContent(content);
             for (TElement* c : content)
-                stack.push_back({c, layer, clip, opacity});
+                stack.push_back({c, prefix, childLayer, clip, opacity});
         }
     }
 

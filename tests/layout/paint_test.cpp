@@ -71,6 +71,15 @@ const TPaintCase kCases[] = {
         "fill rect 0 10 200 5 brush FF00FF00\n"
         "fill rect 0 5 200 5 brush FF0000FF\n"
         "fill rect 0 0 200 5 brush FFFF0000\n"},
+    {"StackingContextPaintsAsOneLayerOfItsParent",
+        u"<div style='position:relative;z-index:1;background:red;height:5px'>"
+        u"<div style='position:relative;z-index:5;background:lime;height:2px'></div>"
+        u"<div style='position:relative;z-index:-1;background:aqua;height:2px'></div></div>"
+        u"<div style='position:relative;z-index:2;background:blue;height:5px'></div>",
+        "fill rect 0 0 200 5 brush FFFF0000\n"
+        "fill rect 0 2 200 2 brush FF00FFFF\n"
+        "fill rect 0 0 200 2 brush FF00FF00\n"
+        "fill rect 0 5 200 5 brush FF0000FF\n"},
     {"FloatAfterInlineContentPositionedAfterFloat",
         u"<div style='position:relative;z-index:1;background:red;height:5px'></div>"
         u"<div style='float:left;background:blue;width:5px;height:5px'></div><p style='margin:0'>t</p>",
