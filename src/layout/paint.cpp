@@ -12,6 +12,7 @@
 #include "graphics/canvas_objects.h"
 #include "layout/document.h"
 #include "layout/flow.h"
+#include "layout/image_element.h"
 #include "layout/list_marker.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
@@ -21,6 +22,7 @@ namespace qb {
 namespace {
 
 constexpr float kUnbounded = 1000000;
+constexpr TAlphaColor kPlaceholderColour = 0xFFA0A0A0;
 
 // Where an item paints: a (layer, document order) step for each stacking
 // context it is inside and one for itself. Sorted as sequences, the steps
@@ -241,6 +243,23 @@ private:
         else
             PaintBorder(*Item.E, s, r, Item.Opacity);
         PaintListMarker(*Item.E, s, Item.Opacity);
+        if (auto* image = dynamic_cast<TImageElement*>(Item.E))
+            PaintImage(*image, r, Item.Opacity);
+    }
+
+    // A decoded picture fills the content box; one not loaded yet shows as
+    // its placeholder, a grey frame.
+    void PaintImage(TImageElement& E, const TRectF& R, float Opacity)
+    {
+        TRectF content{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
+            R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
+        if (content.Width() <= 0 || content.Height() <= 0)
+            return;
+        if (E.Image() && E.Image()->Width() > 0) {
+            Canvas.DrawImage(*E.Image(), content, Opacity);
+            return;
+        }
+        Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);
     }
 
     TRectF BoxOf(TElement& E) const

@@ -119,6 +119,8 @@ const TPaintCase kCases[] = {
         "fill rect 0 14 11 2 brush FFFF0000\n"
         "fill rect 0 0 2 16 brush FFFF0000\n"
         "text 3 3 8 13 \"a\" font Arial 10 FF000000\n"},
+    {"PictureNotLoadedIsAPlaceholderFrame", u"<img width=20 height=10 style='padding:1px'>",
+        "stroke rect 1 1 20 10 pen FFA0A0A0 1\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
