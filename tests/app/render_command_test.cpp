@@ -80,6 +80,47 @@ TEST_F(RenderCommand, PositiveZIndexPaintsOverLaterContent)
     EXPECT_EQ(image.pixel(5, 35), kBlue);
 }
 
+int DarkPixels(const QImage& image, const QRect& r)
+{
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+// The demo page: each heading's box holds dark text, each rule's box is
+// painted, and the margin above the first heading is blank.
+TEST_F(RenderCommand, DemoPageShowsHeadingsAndRules)
+{
+    TToolRun generate = RunTool({"generate"});
+    ASSERT_EQ(generate.Code, 0) << generate.Err;
+    TToolRun boxes = RunTool({"boxes", "-", "--width", "505"}, generate.Out);
+    ASSERT_EQ(boxes.Code, 0) << boxes.Err;
+    QImage image = Render(generate.Out, {"--width", "505"});
+    ASSERT_EQ(image.width(), 505);
+    std::istringstream lines(boxes.Out);
+    std::string line;
+    int headings = 0, rules = 0;
+    while (std::getline(lines, line)) {
+        std::string path = line.substr(0, line.find('\t'));
+        std::istringstream numbers(line.substr(path.size() + 1));
+        double x, y, w, h;
+        numbers >> x >> y >> w >> h;
+        QRect box{int(x), int(y), int(w), int(h)};
+        if (path.find("/h4[") != std::string::npos) {
+            ++headings;
+            EXPECT_GT(DarkPixels(image, box), 100) << path;
+        } else if (path.find("/hr[") != std::string::npos) {
+            ++rules;
+            EXPECT_NE(image.pixel(box.center()), kWhite) << path;
+        }
+    }
+    EXPECT_EQ(headings, 4);
+    EXPECT_EQ(rules, 4);
+    EXPECT_EQ(DarkPixels(image, QRect(0, 0, 505, 20)), 0);
+}
+
 TEST_F(RenderCommand, UsageErrors)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
