@@ -37,6 +37,7 @@ struct TPaintItem {
     TPaintKey Key;
     int32_t Clip;
     float Opacity;
+    TPointF Scroll; // how far scrolled ancestors moved the item
 };
 
 struct TWalkState {
@@ -45,6 +46,7 @@ struct TWalkState {
     int32_t Layer;           // the parent's layer in that context
     int32_t Clip;
     float Opacity;
+    TPointF Scroll;
 };
 
 TAlphaColor WithOpacity(TAlphaColor C, float Opacity)
@@ -117,7 +119,7 @@ private:
         prefixes.push_back(std::make_unique<TPaintKey>());
         Doc.PushContent(content);
         for (TElement* c : content)
-            stack.push_back({c, prefixes.back().get(), 0, -1, 1});
+            stack.push_back({c, prefixes.back().get(), 0, -1, 1, TPointF{0, 0}});
         int32_t order = 0;
         while (!stack.empty()) {
             TWalkState w = stack.back();
@@ -130,7 +132,7 @@ private:
             };
             if (e->IsText()) {
                 if (e->LineBlocks.Count() > 0)
-                    Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity});
+                    Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity, w.Scroll});
                 continue;
             }
             const TBaseElementStyle* s = e->Style();
@@ -149,10 +151,10 @@ private:
                 childLayer = 0;
             }
             if (e->LineBlocks.Count() > 0)
-                Items.push_back({e, std::move(key), w.Clip, opacity});
+                Items.push_back({e, std::move(key), w.Clip, opacity, w.Scroll});
             int32_t clip = w.Clip;
             if (ClipsOverflow(*s) && e->LineBlocks.Count() > 0) {
-                TRectF r = PaddingBox(*e);
+                TRectF r = Moved(PaddingBox(*e), w.Scroll);
                 if (s->OverflowX() == eoVisible) {
                     r.Left = -kUnbounded;
                     r.Right = kUnbounded;
@@ -169,10 +171,11 @@ private:
                 Clips.push_back(r);
                 clip = int32_t(Clips.size()) - 1;
             }
+            TPointF scroll{w.Scroll.X - float(e->ScrollLeft()), w.Scroll.Y - float(e->ScrollTop())};
             content.clear();
             e->PushContent(content);
             for (TElement* c : content)
-                stack.push_back({c, prefix, childLayer, clip, opacity});
+                stack.push_back({c, prefix, childLayer, clip, opacity, scroll});
         }
     }
 
@@ -186,6 +189,8 @@ private:
             r.Bottom = r.Top;
         return r;
     }
+
+    static TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
 
     static TRectF PaddingBox(const TElement& E)
     {
@@ -227,6 +232,7 @@ private:
 
     void Paint(const TPaintItem& Item)
     {
+        FScroll = Item.Scroll;
         if (Item.E->IsText()) {
             PaintText(static_cast<TTextElement&>(*Item.E), Item.Opacity);
             return;
@@ -234,7 +240,7 @@ private:
         const TBaseElementStyle& s = *Item.E->Style();
         if (s.Visibility() == cvHidden)
             return;
-        TRectF r = BoxOf(*Item.E);
+        TRectF r = Moved(BoxOf(*Item.E), FScroll);
         if (!IsPageBackground(Doc, Item.E))
             PaintBackground(*Item.E, s, r, Item.Opacity);
         auto* cell = dynamic_cast<TTableCell*>(Item.E);
@@ -389,7 +395,7 @@ private:
         if (!GetListMarker(E, m))
             return;
         TPointF o = E.AbsoluteContentOrigin();
-        TRectF r{m.Rect.Left + o.X, m.Rect.Top + o.Y, m.Rect.Right + o.X, m.Rect.Bottom + o.Y};
+        TRectF r = Moved(m.Rect, TPointF{o.X + FScroll.X, o.Y + FScroll.Y});
         TAlphaColor c = WithOpacity(S.TextColor(), Opacity);
         switch (m.Kind) {
         case lmkCircle:
@@ -443,6 +449,8 @@ private:
             return;
         TPointF o = owner->AbsoluteContentOrigin();
         TPointF shift = T.InlineShift(owner, false);
+        shift.X += FScroll.X;
+        shift.Y += FScroll.Y;
         THtTextStyle ts = T.TextStyle;
         ts.Color = WithOpacity(s->TextColor(), Opacity);
         bool underline, lineThrough;
@@ -480,6 +488,7 @@ private:
     std::vector<TPaintItem> Items;
     std::vector<TRectF> Clips;
     int32_t FCurrentClip = -1;
+    TPointF FScroll{0, 0};
 };
 
 } // namespace

@@ -15,9 +15,11 @@ using namespace qb::test;
 
 namespace {
 
-std::string Paint(UStringView Html, float Width = 200)
+std::string Paint(UStringView Html, float Width = 200, int32_t ScrollTop = 0)
 {
     std::unique_ptr<THtDocument> doc = LayoutPage(Html, Width);
+    if (ScrollTop)
+        ById(*doc, u"s")->SetScrollTop(ScrollTop);
     std::unique_ptr<THtCanvas> canvas = FixedMetricRecordingKind().CreateCanvas();
     auto& meta = static_cast<THtMetaCanvas&>(*canvas);
     meta.BeginScene(THtCanvasScene{});
@@ -124,6 +126,17 @@ const TPaintCase kCases[] = {
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
+
+TEST(Paint, ScrolledContentMovesInsideTheClip)
+{
+    EXPECT_EQ(Paint(u"<div id=s style='overflow:auto;height:10px;width:50px'><div style='height:30px;"
+                    u"background:red'></div></div>",
+                  200, 7),
+        "save\n"
+        "clip 0 0 50 10\n"
+        "fill rect 0 -7 34 30 brush FFFF0000\n" // the bar takes 16px
+        "restore\n");
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintRecords, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<TPaintCase>& info) { return info.param.Name; });
