@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,15 @@ private:
             float opacity = w.Opacity * s->Opacity();
             if (opacity <= 0)
                 continue;
+            // An absolutely positioned element escapes the clips between it
+            // and its containing block; a fixed one all of them.
+            if (s->Position() == epFixed) {
+                w.Clip = -1;
+            } else if (s->Position() == epAbsolute) {
+                TElement* block = e->PositionedAncestor();
+                auto it = block ? FContentClip.find(block) : FContentClip.end();
+                w.Clip = it != FContentClip.end() ? it->second : -1;
+            }
             int32_t layer = OwnLayer(*s, w.Layer);
             TPaintKey key = keyOf(layer);
             const TPaintKey* prefix = w.Prefix;
@@ -171,6 +181,8 @@ private:
                 Clips.push_back(r);
                 clip = int32_t(Clips.size()) - 1;
             }
+            if (s->Position() != epStatic)
+                FContentClip[e] = clip;
             TPointF scroll{w.Scroll.X - float(e->ScrollLeft()), w.Scroll.Y - float(e->ScrollTop())};
             content.clear();
             e->PushContent(content);
@@ -489,6 +501,9 @@ private:
     std::vector<TRectF> Clips;
     int32_t FCurrentClip = -1;
     TPointF FScroll{0, 0};
+    // The clip of a positioned element's content, for absolutely positioned
+    // descendants.
+    std::unordered_map<const TElement*, int32_t> FContentClip;
 };
 
 } // namespace

@@ -98,6 +98,10 @@ const TPaintCase kCases[] = {
         "text 30 0 40 10 \"ef\" font Arial 10 FF000000\n"
         "line 30 5 40 5 pen FF000000 1\n"
         "restore\n"},
+    {"AbsoluteEscapesAClipBelowItsContainingBlock",
+        u"<div style='position:relative'><div style='overflow:hidden;height:5px'>"
+        u"<div style='position:absolute;top:0;width:8px;height:20px;background:red'></div></div></div>",
+        "fill rect 0 0 8 20 brush FFFF0000\n"},
     {"ZeroHeightOverflowHiddenPaintsNoChildrenHiddenPaintsOnlyVisibleChild",
         u"<div style='overflow:hidden;height:0'><div style='background:red;height:5px'></div></div>"
         u"<div style='visibility:hidden;background:red;height:5px'><span style='visibility:visible'>v</span></div>",
