@@ -50,6 +50,8 @@ std::string ReadCommandInput(const TCommandContext& context, const std::string& 
     return buffer.str();
 }
 
+namespace {
+
 float ParsePixelSize(const std::string& option, const std::string& value)
 {
     char* end = nullptr;
@@ -57,6 +59,34 @@ float ParsePixelSize(const std::string& option, const std::string& value)
     if (value.empty() || *end || !(v > 0) || v > 100000)
         throw EUsageError(option + " needs a positive number of pixels, not '" + value + "'");
     return float(v);
+}
+
+} // namespace
+
+TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput)
+{
+    TViewportArguments result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--width" || arg == "--height") {
+            if (i + 1 >= args.size())
+                throw EUsageError(arg + " needs a number of pixels");
+            (arg == "--width" ? result.Width : result.Height) = ParsePixelSize(arg, args[++i]);
+        } else if (WithOutput && arg == "-o") {
+            if (i + 1 >= args.size())
+                throw EUsageError("-o needs a file name");
+            result.Output = args[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw EUsageError("unknown option '" + arg + "'");
+        } else if (!result.Source.empty()) {
+            throw EUsageError("expected one HTML file");
+        } else {
+            result.Source = arg;
+        }
+    }
+    if (result.Source.empty())
+        throw EUsageError("missing FILE");
+    return result;
 }
 
 } // namespace qb::app

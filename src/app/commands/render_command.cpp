@@ -53,33 +53,11 @@ THtArgbPixels ToPixels(const QImage& Image)
 
 int RunRender(const TCommandContext& context)
 {
-    std::string source, output;
-    float width = 800, height = 600;
-    bool haveSource = false;
-    for (size_t i = 0; i < context.Args.size(); ++i) {
-        const std::string& arg = context.Args[i];
-        if (arg == "--width" || arg == "--height") {
-            if (i + 1 >= context.Args.size())
-                throw EUsageError(arg + " needs a number of pixels");
-            (arg == "--width" ? width : height) = ParsePixelSize(arg, context.Args[++i]);
-        } else if (arg == "-o") {
-            if (i + 1 >= context.Args.size())
-                throw EUsageError("-o needs a file name");
-            output = context.Args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw EUsageError("unknown option '" + arg + "'");
-        } else if (haveSource) {
-            throw EUsageError("expected one HTML file");
-        } else {
-            source = arg;
-            haveSource = true;
-        }
-    }
-    if (!haveSource)
-        throw EUsageError("missing FILE");
-    if (output.empty())
+    TViewportArguments args = ParseViewportArguments(context.Args, true);
+    if (args.Output.empty())
         throw EUsageError("missing -o OUT.png");
-    std::string bytes = ReadCommandInput(context, source);
+    float width = args.Width, height = args.Height;
+    std::string bytes = ReadCommandInput(context, args.Source);
 
     TQtGuiApplicationGuard application;
     RegisterQtCanvas();
@@ -99,7 +77,7 @@ int RunRender(const TCommandContext& context)
     canvas.BeginScene(scene);
     PaintDocument(document, canvas, TRectF{0, 0, float(w), float(h)});
     canvas.EndScene();
-    WritePng(output, ToPixels(image));
+    WritePng(args.Output, ToPixels(image));
     return 0;
 }
 
