@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "css/css_measure.h"
 #include "css/element_style.h"
 #include "graphics/canvas.h"
 #include "graphics/brush.h"
@@ -253,8 +254,14 @@ private:
         if (s.Visibility() == cvHidden)
             return;
         TRectF r = Moved(BoxOf(*Item.E), FScroll);
+        bool shadow = !s.NoShadow() && !Item.E->HasFlag(efTableCell) && s.Display() != dsTableRow;
+        bool inset = shadow && s.BoxShadow().Inset;
+        if (shadow && !inset)
+            PaintBoxShadow(s, r, Item.Opacity);
         if (!IsPageBackground(Doc, Item.E))
             PaintBackground(*Item.E, s, r, Item.Opacity);
+        if (inset)
+            PaintBoxShadow(s, r, Item.Opacity);
         auto* cell = dynamic_cast<TTableCell*>(Item.E);
         if (cell && cell->Table() && cell->Table()->Collapsed())
             PaintCollapsedEdges(*cell, r, Item.Opacity);
@@ -307,6 +314,28 @@ private:
             Canvas.FillRoundRect(Canvas.GetBrush(c), R, rx, ry);
         else
             Canvas.FillRectangle(Canvas.GetBrush(c), R);
+    }
+
+    // The canvas blurs and places the shadow; a box under 2 pixels has none.
+    void PaintBoxShadow(const TBaseElementStyle& S, const TRectF& R, float Opacity)
+    {
+        if (R.Width() < 2 || R.Height() < 2)
+            return;
+        TElementShadow shadow = S.BoxShadow();
+        THtShadowProps props;
+        props.R = R;
+        props.HOffset = MeasureToPx(shadow.HOffset);
+        props.VOffset = MeasureToPx(shadow.VOffset);
+        props.Blur = MeasureToPx(shadow.Blur);
+        props.MaxBorderRadius = std::min({float(S.MaxBorderRadius()), R.Height() / 2, R.Width() / 2});
+        float rx = 0, ry = 0;
+        S.BorderRadius(rx, ry);
+        props.OneBorderRadius = rx == ry && float(S.MaxBorderRadius()) == rx;
+        props.Color = shadow.Color;
+        props.Opacity = uint8_t(std::lround(std::clamp(shadow.Opacity * Opacity, 0.f, 1.f) * 255));
+        props.Inset = shadow.Inset;
+        props.HasBackground = Opacity >= 1 && (S.BackgroundColor() >> 24) == 0xFF;
+        Canvas.DrawShadow(nullptr, props);
     }
 
     void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
@@ -470,6 +499,8 @@ private:
         Decorations(T, underline, lineThrough, decoration);
         decoration = WithOpacity(decoration ? decoration : s->TextColor(), Opacity);
         const UString& text = T.DisplayText();
+        bool shadow = !s->NoTextShadow();
+        TElementShadow textShadow = shadow ? s->TextShadow() : TElementShadow{};
         for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
             THtLineBlock* b = T.LineBlocks[i];
             if (!b->Flow || b->IsLineBreak() || b->Count <= 0 || b->LogicalWidth <= 0 || b->Start < 1
@@ -482,7 +513,11 @@ private:
             bool space = OnlySpace(run);
             if (space && !underline && !lineThrough)
                 continue;
-            if (!space)
+            if (!space && shadow)
+                Canvas.DrawTextShadow(run, r, ts, *T.Font(), MeasureToPx(textShadow.HOffset),
+                    MeasureToPx(textShadow.VOffset), MeasureToPx(textShadow.Blur),
+                    WithOpacity(textShadow.Color, Opacity * textShadow.Opacity));
+            else if (!space)
                 Canvas.DrawString(text, r, *T.Font(), ts, b->Start, b->Count);
             float baseline = r.Top + b->Ascent;
             if (underline)

@@ -125,6 +125,16 @@ const TPaintCase kCases[] = {
         "fill rect 0 14 11 2 brush FFFF0000\n"
         "fill rect 0 0 2 16 brush FFFF0000\n"
         "text 3 3 8 13 \"a\" font Arial 10 FF000000\n"},
+    {"OuterShadowBeforeInsetAfterTheBackground",
+        u"<div style='box-shadow:2px 3px 4px red;background:blue;height:10px'></div>"
+        u"<div style='box-shadow:inset 1px 1px 2px lime;background:blue;height:10px'></div>",
+        "shadow 0 0 200 10 2 3 4 FFFF0000\n"
+        "fill rect 0 0 200 10 brush FF0000FF\n"
+        "fill rect 0 10 200 10 brush FF0000FF\n"
+        "inset shadow 0 10 200 20 1 1 2 FF00FF00\n"},
+    {"TextShadowUnderTheText", u"<p style='margin:0;text-shadow:1px 2px 0 red'>ab</p>",
+        "text 1 2 11 12 \"ab\" font Arial 10 FFFF0000\n"
+        "text 0 0 10 10 \"ab\" font Arial 10 FF000000\n"},
     {"PictureNotLoadedIsAPlaceholderFrame", u"<img width=20 height=10 style='padding:1px'>",
         "stroke rect 1 1 20 10 pen FFA0A0A0 1\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
