@@ -451,7 +451,7 @@ private:
         case lmkText: {
             THtTextStyle ts;
             ts.Color = c;
-            Canvas.DrawString(m.Text, r, StyleFont(Doc, S), ts);
+            DrawText(m.Text, r, StyleFont(Doc, S), ts, 1, -1);
             break;
         }
         case lmkNone:
@@ -475,6 +475,15 @@ private:
             if (p->Style()->Display() != dsInline)
                 break;
         }
+    }
+
+    // Backends draw text in the font's colour; the font is shared, so each
+    // drawing sets it.
+    void DrawText(UStringView Text, const TRectF& R, THtFont& Font, const THtTextStyle& Style, int32_t First,
+        int32_t Length)
+    {
+        Font.SetColor(Style.Color);
+        Canvas.DrawString(Text, R, Font, Style, First, Length);
     }
 
     static bool OnlySpace(UStringView s)
@@ -513,12 +522,14 @@ private:
             bool space = OnlySpace(run);
             if (space && !underline && !lineThrough)
                 continue;
-            if (!space && shadow)
-                Canvas.DrawTextShadow(run, r, ts, *T.Font(), MeasureToPx(textShadow.HOffset),
-                    MeasureToPx(textShadow.VOffset), MeasureToPx(textShadow.Blur),
-                    WithOpacity(textShadow.Color, Opacity * textShadow.Opacity));
-            else if (!space)
-                Canvas.DrawString(text, r, *T.Font(), ts, b->Start, b->Count);
+            if (!space && shadow) {
+                THtTextStyle shadowStyle = ts;
+                shadowStyle.Color = WithOpacity(textShadow.Color, Opacity * textShadow.Opacity);
+                float dx = MeasureToPx(textShadow.HOffset), dy = MeasureToPx(textShadow.VOffset);
+                DrawText(text, Moved(r, TPointF{dx, dy}), *T.Font(), shadowStyle, b->Start, b->Count);
+            }
+            if (!space)
+                DrawText(text, r, *T.Font(), ts, b->Start, b->Count);
             float baseline = r.Top + b->Ascent;
             if (underline)
                 Canvas.DrawLine(Canvas.GetPen(decoration, 1), r.Left, baseline + 1.5f, r.Right, baseline + 1.5f);

@@ -121,6 +121,23 @@ TEST_F(RenderCommand, DemoPageShowsHeadingsAndRules)
     EXPECT_EQ(DarkPixels(image, QRect(0, 0, 505, 20)), 0);
 }
 
+// The Qt backend draws text in the font's colour: the page's colour must
+// reach it.
+TEST_F(RenderCommand, TextInItsColour)
+{
+    QImage image = Render("<body style='margin:0'><p style='margin:0;font:40px/40px sans-serif;color:#f00'>MM</p>",
+        {"--width", "100", "--height", "40"});
+    int red = 0, dark = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) {
+            QRgb p = image.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+            dark += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(RenderCommand, UsageErrors)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
