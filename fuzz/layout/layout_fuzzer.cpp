@@ -6,27 +6,18 @@
 // again at half the width, as a resized view does.
 
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
 
+#include "fuzz_page.h"
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/document.h"
 #include "markup/tree_walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2)
-        return 0;
-    float width = float(((data[0] << 8) | data[1]) & 1023);
-    std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
-    size_t split = input.find('\0');
-    std::string_view css = split == std::string_view::npos ? std::string_view() : input.substr(0, split);
-    std::string_view html = split == std::string_view::npos ? input : input.substr(split + 1);
-
     qb::THtDocument doc(&qb::FixedMetricCanvasKind());
-    doc.LoadBytes(html);
-    if (!css.empty())
-        doc.ParseStyles(qb::FromUTF8(css));
+    float width = 0;
+    if (!qb::fuzz::LoadFuzzPage(data, size, doc, width))
+        return 0;
     doc.Layout(width, 600);
     volatile float sum = 0; // keeps the reads
     qb::WalkTree(&doc, [&](qb::THtNode* n) {

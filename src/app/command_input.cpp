@@ -1,6 +1,7 @@
 #include "app/command_input.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <sstream>
@@ -47,6 +48,45 @@ std::string ReadCommandInput(const TCommandContext& context, const std::string& 
     // What commands do next with their input.
     context.Activity = "parsing " + name;
     return buffer.str();
+}
+
+namespace {
+
+float ParsePixelSize(const std::string& option, const std::string& value)
+{
+    char* end = nullptr;
+    double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end || !(v > 0) || v > 100000)
+        throw EUsageError(option + " needs a positive number of pixels, not '" + value + "'");
+    return float(v);
+}
+
+} // namespace
+
+TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput)
+{
+    TViewportArguments result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--width" || arg == "--height") {
+            if (i + 1 >= args.size())
+                throw EUsageError(arg + " needs a number of pixels");
+            (arg == "--width" ? result.Width : result.Height) = ParsePixelSize(arg, args[++i]);
+        } else if (WithOutput && arg == "-o") {
+            if (i + 1 >= args.size())
+                throw EUsageError("-o needs a file name");
+            result.Output = args[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw EUsageError("unknown option '" + arg + "'");
+        } else if (!result.Source.empty()) {
+            throw EUsageError("expected one HTML file");
+        } else {
+            result.Source = arg;
+        }
+    }
+    if (result.Source.empty())
+        throw EUsageError("missing FILE");
+    return result;
 }
 
 } // namespace qb::app

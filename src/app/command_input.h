@@ -25,6 +25,19 @@ struct TInputArguments {
 // EUsageError for any other option or a second input.
 TInputArguments ParseInputArguments(std::span<const std::string> args, std::initializer_list<std::string_view> flags);
 
+// The arguments of the subcommands that lay a page out for a viewport:
+// "FILE [--width 800] [--height 600]", and "-o OUT" where an output is
+// taken. Sizes are positive CSS pixels up to 100000.
+struct TViewportArguments {
+    std::string Source; // a file name or "-"
+    std::string Output; // empty when not given
+    float Width = 800, Height = 600;
+};
+
+// Raises EUsageError for a missing FILE, a second one, a bad size or any
+// other option (-o too, unless WithOutput).
+TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput);
+
 // The bytes of FILE, or of standard input for "-" or no file.
 std::string ReadCommandInput(const TCommandContext& context, const std::string& source);
 

@@ -10,6 +10,7 @@ extern const TCommand GifCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand JsonCommand;
 extern const TCommand PathCommand;
+extern const TCommand RenderCommand;
 extern const TCommand SampleCommand;
 extern const TCommand StyleCommand;
 extern const TCommand SvgPathCommand;
@@ -26,6 +27,7 @@ std::span<const TCommand> Commands()
         HtmlCommand,
         JsonCommand,
         PathCommand,
+        RenderCommand,
         SampleCommand,
         StyleCommand,
         SvgPathCommand,

@@ -20,15 +20,6 @@ namespace qb::app {
 
 namespace {
 
-float ParseSize(const std::string& option, const std::string& value)
-{
-    char* end = nullptr;
-    double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end || !(v > 0) || v > 100000)
-        throw EUsageError(option + " needs a positive number of pixels, not '" + value + "'");
-    return float(v);
-}
-
 bool Listed(const THtNode* n)
 {
     return !n->Tag().empty() && (n->TagType == htIdent || n->TagType == htScript || n->TagType == htStyle);
@@ -36,31 +27,14 @@ bool Listed(const THtNode* n)
 
 int RunBoxes(const TCommandContext& context)
 {
-    std::string source;
-    float width = 800, height = 600;
-    for (size_t i = 0; i < context.Args.size(); ++i) {
-        const std::string& arg = context.Args[i];
-        if (arg == "--width" || arg == "--height") {
-            if (i + 1 >= context.Args.size())
-                throw EUsageError(arg + " needs a number of pixels");
-            (arg == "--width" ? width : height) = ParseSize(arg, context.Args[++i]);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw EUsageError("unknown option '" + arg + "'");
-        } else if (!source.empty()) {
-            throw EUsageError("expected one HTML file");
-        } else {
-            source = arg;
-        }
-    }
-    if (source.empty())
-        throw EUsageError("missing FILE");
-    std::string bytes = ReadCommandInput(context, source);
+    TViewportArguments args = ParseViewportArguments(context.Args, false);
+    std::string bytes = ReadCommandInput(context, args.Source);
 
     TQtGuiApplicationGuard application;
     RegisterQtCanvas();
     THtDocument document(DefaultCanvasKind());
     document.LoadBytes(bytes);
-    document.Layout(width, height);
+    document.Layout(args.Width, args.Height);
 
     char buffer[128];
     TPathBuilder paths;

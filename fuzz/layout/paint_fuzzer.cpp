@@ -1,0 +1,28 @@
+// Lays out and paints the page made of the input (fuzz_page.h) onto the
+// recording canvas of the fixed-metric kind; every record is described, so
+// each is read.
+
+#include <cstdint>
+#include <memory>
+
+#include "fuzz_page.h"
+#include "graphics/fixed_metric_canvas.h"
+#include "graphics/meta_canvas.h"
+#include "layout/document.h"
+#include "layout/paint.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    qb::THtDocument doc(&qb::FixedMetricCanvasKind());
+    float width = 0;
+    if (!qb::fuzz::LoadFuzzPage(data, size, doc, width))
+        return 0;
+    doc.Layout(width, 600);
+    std::unique_ptr<qb::THtCanvas> canvas = qb::FixedMetricRecordingKind().CreateCanvas();
+    auto& meta = static_cast<qb::THtMetaCanvas&>(*canvas);
+    meta.BeginScene(qb::THtCanvasScene{});
+    qb::PaintDocument(doc, meta, qb::TRectF{0, 0, width, 600});
+    volatile size_t length = meta.Meta()->AsText().size(); // keeps the reads
+    (void)length;
+    return 0;
+}

@@ -1,0 +1,94 @@
+// quillboard render: lays an HTML file out for a viewport and paints the
+// whole page with the Qt backend into a PNG file: WIDTH pixels wide and as
+// tall as the content (at least HEIGHT), on white unless the page sets a
+// background.
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "app/command.h"
+#include "app/command_input.h"
+#include "app/png_writer.h"
+#include "graphics/qt/qt_application.h"
+#include "graphics/qt/qt_canvas.h"
+#include "graphics/qt/qt_canvas_kind.h"
+#include "layout/document.h"
+#include "layout/paint.h"
+
+namespace qb::app {
+
+namespace {
+
+// Pictures taller than this are cut: a page of runaway height would
+// otherwise ask for gigabytes of pixels.
+constexpr float kMaxPictureHeight = 20000;
+
+// The bottom of the page's content: the lowest margin edge of the
+// document's top-level elements.
+float ContentBottom(THtDocument& Doc)
+{
+    float bottom = 0;
+    std::vector<TElement*> content;
+    Doc.PushContent(content);
+    for (TElement* e : content)
+        if (e->LineBlocks.Count() > 0)
+            bottom = std::max(bottom, e->AbsoluteBorderRect().Bottom + e->MarginBottom);
+    return bottom;
+}
+
+THtArgbPixels ToPixels(const QImage& Image)
+{
+    QImage argb = Image.convertToFormat(QImage::Format_ARGB32);
+    THtArgbPixels pixels;
+    pixels.Width = argb.width();
+    pixels.Height = argb.height();
+    pixels.Pixels.resize(size_t(pixels.Width) * size_t(pixels.Height));
+    for (int y = 0; y < pixels.Height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        std::copy(row, row + pixels.Width, pixels.Pixels.begin() + ptrdiff_t(y) * pixels.Width);
+    }
+    return pixels;
+}
+
+int RunRender(const TCommandContext& context)
+{
+    TViewportArguments args = ParseViewportArguments(context.Args, true);
+    if (args.Output.empty())
+        throw EUsageError("missing -o OUT.png");
+    float width = args.Width, height = args.Height;
+    std::string bytes = ReadCommandInput(context, args.Source);
+
+    TQtGuiApplicationGuard application;
+    RegisterQtCanvas();
+    THtDocument document(&QtCanvasKind());
+    document.LoadBytes(bytes);
+    document.Layout(width, height);
+
+    int32_t w = int32_t(std::ceil(width));
+    int32_t h = int32_t(std::ceil(std::min(std::max(height, ContentBottom(document)), kMaxPictureHeight)));
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    THtCanvasQt canvas(QtCanvasKind());
+    THtCanvasScene scene;
+    scene.Canvas = static_cast<QPaintDevice*>(&image);
+    scene.ViewPort = TRect{0, 0, w, h};
+    scene.ClipRect = scene.ViewPort;
+    canvas.BeginScene(scene);
+    PaintDocument(document, canvas, TRectF{0, 0, float(w), float(h)});
+    canvas.EndScene();
+    WritePng(args.Output, ToPixels(image));
+    return 0;
+}
+
+} // namespace
+
+extern const TCommand RenderCommand = {
+    "render",
+    "FILE -o OUT.png [--width 800] [--height 600]",
+    "lay an HTML file out for a viewport of that width in CSS pixels and paint the whole page into a PNG file, "
+    "as tall as the content (at least the height), on white unless the page sets a background",
+    RunRender,
+};
+
+} // namespace qb::app

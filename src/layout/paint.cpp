@@ -1,0 +1,562 @@
+#include "layout/paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "css/css_measure.h"
+#include "css/element_style.h"
+#include "graphics/canvas.h"
+#include "graphics/brush.h"
+#include "graphics/canvas_objects.h"
+#include "layout/document.h"
+#include "layout/flow.h"
+#include "layout/image_element.h"
+#include "layout/list_marker.h"
+#include "layout/table_element.h"
+#include "layout/text_element.h"
+
+namespace qb {
+
+namespace {
+
+constexpr float kUnbounded = 1000000;
+constexpr TAlphaColor kPlaceholderColour = 0xFFA0A0A0;
+
+// Where an item paints: a (layer, document order) step for each stacking
+// context it is inside and one for itself. Sorted as sequences, the steps
+// paint a stacking context's own box, then its content layer by layer, all
+// before what follows the context in its parent's layer.
+using TPaintKey = std::vector<std::pair<int32_t, int32_t>>;
+
+// One element to paint: its key, the clip its overflowing ancestors give it
+// (an index into the clip list, -1 for none) and its effective opacity.
+struct TPaintItem {
+    TElement* E;
+    TPaintKey Key;
+    int32_t Clip;
+    float Opacity;
+    TPointF Scroll; // how far scrolled ancestors moved the item
+};
+
+struct TWalkState {
+    TElement* E;
+    const TPaintKey* Prefix; // the keys of the enclosing stacking context
+    int32_t Layer;           // the parent's layer in that context
+    int32_t Clip;
+    float Opacity;
+    TPointF Scroll;
+};
+
+TAlphaColor WithOpacity(TAlphaColor C, float Opacity)
+{
+    if (Opacity >= 1)
+        return C;
+    uint32_t a = uint32_t(std::lround(float(C >> 24) * std::max(0.f, Opacity)));
+    return (C & 0x00FFFFFFu) | (a << 24);
+}
+
+bool Transparent(TAlphaColor C) { return (C >> 24) == 0; }
+
+// 0 stays 0, a hairline up to half a pixel becomes 1, larger widths round.
+float NormalisedWidth(float W)
+{
+    if (W <= 0)
+        return 0;
+    return W <= 0.5f ? 1 : std::round(W);
+}
+
+bool ClipsOverflow(const TBaseElementStyle& S)
+{
+    return S.OverflowX() != eoVisible || S.OverflowY() != eoVisible;
+}
+
+// The layer of an element in its stacking context: z-index x 2 when given,
+// 1 for other positioned and floated elements, plus the parent's layer.
+int32_t OwnLayer(const TBaseElementStyle& S, int32_t ParentLayer)
+{
+    if (S.HasProp(cspZIndex))
+        return S.ZIndex() * 2 + ParentLayer;
+    bool positioned = (S.Position() != epStatic && S.Position() != epRunning) || S.Float() == fLeft
+        || S.Float() == fRight;
+    return positioned ? ParentLayer + 1 : ParentLayer;
+}
+
+bool IsPageBackground(const THtDocument& Doc, const TElement* E)
+{
+    return E == Doc.Body() || (E->ElementParent() == &Doc && E->Tag() == u"html");
+}
+
+class TPainter {
+public:
+    TPainter(THtDocument& ADoc, THtCanvas& ACanvas, const TRectF& APageRect)
+        : Doc(ADoc)
+        , Canvas(ACanvas)
+        , PageRect(APageRect)
+    {
+    }
+
+    void Run()
+    {
+        Collect();
+        PaintPageBackground();
+        std::sort(Items.begin(), Items.end(), [](const TPaintItem& A, const TPaintItem& B) { return A.Key < B.Key; });
+        for (const TPaintItem& item : Items) {
+            EnterClip(item.Clip);
+            Paint(item);
+        }
+        EnterClip(-1);
+    }
+
+private:
+    void Collect()
+    {
+        std::vector<TWalkState> stack;
+        std::vector<TElement*> content;
+        // Stacking contexts' keys, kept while their descendants are walked.
+        std::vector<std::unique_ptr<TPaintKey>> prefixes;
+        prefixes.push_back(std::make_unique<TPaintKey>());
+        Doc.PushContent(content);
+        for (TElement* c : content)
+            stack.push_back({c, prefixes.back().get(), 0, -1, 1, TPointF{0, 0}});
+        int32_t order = 0;
+        while (!stack.empty()) {
+            TWalkState w = stack.back();
+            stack.pop_back();
+            TElement* e = w.E;
+            auto keyOf = [&](int32_t Layer) {
+                TPaintKey key = *w.Prefix;
+                key.emplace_back(Layer, order++);
+                return key;
+            };
+            if (e->IsText()) {
+                if (e->LineBlocks.Count() > 0)
+                    Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity, w.Scroll});
+                continue;
+            }
+            const TBaseElementStyle* s = e->Style();
+            if (!s || s->Display() == dsNone)
+                continue;
+            float opacity = w.Opacity * s->Opacity();
+            if (opacity <= 0)
+                continue;
+            // An absolutely positioned element escapes the clips between it
+            // and its containing block; a fixed one all of them.
+            if (s->Position() == epFixed) {
+                w.Clip = -1;
+            } else if (s->Position() == epAbsolute) {
+                TElement* block = e->PositionedAncestor();
+                auto it = block ? FContentClip.find(block) : FContentClip.end();
+                w.Clip = it != FContentClip.end() ? it->second : -1;
+            }
+            int32_t layer = OwnLayer(*s, w.Layer);
+            TPaintKey key = keyOf(layer);
+            const TPaintKey* prefix = w.Prefix;
+            int32_t childLayer = layer;
+            if (e->HasFlag(efStackingContext)) {
+                prefixes.push_back(std::make_unique<TPaintKey>(key));
+                prefix = prefixes.back().get();
+                childLayer = 0;
+            }
+            if (e->LineBlocks.Count() > 0)
+                Items.push_back({e, std::move(key), w.Clip, opacity, w.Scroll});
+            int32_t clip = w.Clip;
+            if (ClipsOverflow(*s) && e->LineBlocks.Count() > 0) {
+                TRectF r = Moved(PaddingBox(*e), w.Scroll);
+                if (s->OverflowX() == eoVisible) {
+                    r.Left = -kUnbounded;
+                    r.Right = kUnbounded;
+                }
+                if (s->OverflowY() == eoVisible) {
+                    r.Top = -kUnbounded;
+                    r.Bottom = kUnbounded;
+                }
+                if (clip >= 0)
+                    r = Intersect(r, Clips[size_t(clip)]);
+                // Nothing inside shows through an empty clip.
+                if (r.Width() <= 0 || r.Height() <= 0)
+                    continue;
+                Clips.push_back(r);
+                clip = int32_t(Clips.size()) - 1;
+            }
+            if (s->Position() != epStatic)
+                FContentClip[e] = clip;
+            TPointF scroll{w.Scroll.X - float(e->ScrollLeft()), w.Scroll.Y - float(e->ScrollTop())};
+            content.clear();
+            e->PushContent(content);
+            for (TElement* c : content)
+                stack.push_back({c, prefix, childLayer, clip, opacity, scroll});
+        }
+    }
+
+    static TRectF Intersect(const TRectF& A, const TRectF& B)
+    {
+        TRectF r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+            std::min(A.Bottom, B.Bottom)};
+        if (r.Right < r.Left)
+            r.Right = r.Left;
+        if (r.Bottom < r.Top)
+            r.Bottom = r.Top;
+        return r;
+    }
+
+    static TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
+
+    static TRectF PaddingBox(const TElement& E)
+    {
+        TRectF r = E.AbsoluteBorderRect();
+        return TRectF{r.Left + E.BorderLeft, r.Top + E.BorderTop, r.Right - E.BorderRight, r.Bottom - E.BorderBottom};
+    }
+
+    // Clips change only between items of different clips: the canvas state
+    // is saved once per run of items that share one.
+    void EnterClip(int32_t Clip)
+    {
+        if (Clip == FCurrentClip)
+            return;
+        if (FCurrentClip >= 0)
+            Canvas.RestoreState();
+        FCurrentClip = Clip;
+        if (Clip >= 0) {
+            Canvas.SaveState();
+            Canvas.IntersectClip(Clips[size_t(Clip)]);
+        }
+    }
+
+    // The root's background covers the page; the body's does when the root
+    // has none.
+    void PaintPageBackground()
+    {
+        TElement* body = Doc.Body();
+        TElement* root = body ? body->ElementParent() : nullptr;
+        for (TElement* e : {root, body}) {
+            if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone)
+                continue;
+            TAlphaColor c = WithOpacity(e->Style()->BackgroundColor(), e->Style()->Opacity());
+            if (!Transparent(c)) {
+                Canvas.FillRectangle(Canvas.GetBrush(c), PageRect);
+                return;
+            }
+        }
+    }
+
+    void Paint(const TPaintItem& Item)
+    {
+        FScroll = Item.Scroll;
+        if (Item.E->IsText()) {
+            PaintText(static_cast<TTextElement&>(*Item.E), Item.Opacity);
+            return;
+        }
+        const TBaseElementStyle& s = *Item.E->Style();
+        if (s.Visibility() == cvHidden)
+            return;
+        TRectF r = Moved(BoxOf(*Item.E), FScroll);
+        bool shadow = !s.NoShadow() && !Item.E->HasFlag(efTableCell) && s.Display() != dsTableRow;
+        bool inset = shadow && s.BoxShadow().Inset;
+        if (shadow && !inset)
+            PaintBoxShadow(s, r, Item.Opacity);
+        if (!IsPageBackground(Doc, Item.E))
+            PaintBackground(*Item.E, s, r, Item.Opacity);
+        if (inset)
+            PaintBoxShadow(s, r, Item.Opacity);
+        auto* cell = dynamic_cast<TTableCell*>(Item.E);
+        if (cell && cell->Table() && cell->Table()->Collapsed())
+            PaintCollapsedEdges(*cell, r, Item.Opacity);
+        else
+            PaintBorder(*Item.E, s, r, Item.Opacity);
+        PaintListMarker(*Item.E, s, Item.Opacity);
+        if (auto* image = dynamic_cast<TImageElement*>(Item.E))
+            PaintImage(*image, r, Item.Opacity);
+    }
+
+    // A decoded picture fills the content box; one not loaded yet shows as
+    // its placeholder, a grey frame.
+    void PaintImage(TImageElement& E, const TRectF& R, float Opacity)
+    {
+        TRectF content{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
+            R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
+        if (content.Width() <= 0 || content.Height() <= 0)
+            return;
+        if (E.Image() && E.Image()->Width() > 0) {
+            Canvas.DrawImage(*E.Image(), content, Opacity);
+            return;
+        }
+        Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);
+    }
+
+    TRectF BoxOf(TElement& E) const
+    {
+        const TBaseElementStyle& s = *E.Style();
+        if (s.Display() != dsInline)
+            return E.AbsoluteBorderRect();
+        // An inline element: the union of its fragments.
+        TRectF u{};
+        TElement* c = E.LayoutContainer();
+        if (E.FragmentsRect(u) && c && c != &E) {
+            TPointF o = c->AbsoluteContentOrigin();
+            u = TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
+        }
+        return u;
+    }
+
+    void PaintBackground(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
+    {
+        TAlphaColor c = WithOpacity(S.BackgroundColor(), Opacity);
+        if (Transparent(c) || R.Width() <= 0 || R.Height() <= 0)
+            return;
+        float rx = 0, ry = 0;
+        S.BorderRadius(rx, ry);
+        (void)E;
+        if (rx > 0 || ry > 0)
+            Canvas.FillRoundRect(Canvas.GetBrush(c), R, rx, ry);
+        else
+            Canvas.FillRectangle(Canvas.GetBrush(c), R);
+    }
+
+    // The canvas blurs and places the shadow; a box under 2 pixels has none.
+    void PaintBoxShadow(const TBaseElementStyle& S, const TRectF& R, float Opacity)
+    {
+        if (R.Width() < 2 || R.Height() < 2)
+            return;
+        TElementShadow shadow = S.BoxShadow();
+        THtShadowProps props;
+        props.R = R;
+        props.HOffset = MeasureToPx(shadow.HOffset);
+        props.VOffset = MeasureToPx(shadow.VOffset);
+        props.Blur = MeasureToPx(shadow.Blur);
+        props.MaxBorderRadius = std::min({float(S.MaxBorderRadius()), R.Height() / 2, R.Width() / 2});
+        float rx = 0, ry = 0;
+        S.BorderRadius(rx, ry);
+        props.OneBorderRadius = rx == ry && float(S.MaxBorderRadius()) == rx;
+        props.Color = shadow.Color;
+        props.Opacity = uint8_t(std::lround(std::clamp(shadow.Opacity * Opacity, 0.f, 1.f) * 255));
+        props.Inset = shadow.Inset;
+        props.HasBackground = Opacity >= 1 && (S.BackgroundColor() >> 24) == 0xFF;
+        Canvas.DrawShadow(nullptr, props);
+    }
+
+    void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
+    {
+        float widths[4] = {NormalisedWidth(E.BorderTop), NormalisedWidth(E.BorderRight),
+            NormalisedWidth(E.BorderBottom), NormalisedWidth(E.BorderLeft)};
+        TLineStyle styles[4];
+        TAlphaColor colours[4];
+        bool any = false;
+        for (int32_t side = 0; side < 4; ++side) {
+            styles[side] = S.BorderSideStyle(TBoxSide(side));
+            colours[side] = WithOpacity(S.BorderSideColor(TBoxSide(side)), Opacity);
+            if (styles[side] == lsNone || styles[side] == lsHidden || Transparent(colours[side]))
+                widths[side] = 0;
+            any = any || widths[side] > 0;
+        }
+        if (!any || R.Width() <= 0 || R.Height() <= 0)
+            return;
+        bool alike = true;
+        for (int32_t side = 1; side < 4; ++side)
+            alike = alike && widths[side] == widths[0] && styles[side] == styles[0] && colours[side] == colours[0];
+        float rx = 0, ry = 0;
+        S.BorderRadius(rx, ry);
+        if (alike && (rx > 0 || ry > 0) && (styles[0] == lsSolid || styles[0] >= lsGroove)) {
+            THtPen& pen = Canvas.GetPen(colours[0], widths[0]);
+            if (2 * std::max(rx, ry) < std::min(R.Width(), R.Height())) {
+                Canvas.RoundRect(pen, R, rx, ry);
+            } else {
+                float h = widths[0] / 2;
+                Canvas.DrawEllipse(pen, R.Left + h, R.Top + h, R.Width() - widths[0], R.Height() - widths[0]);
+            }
+            return;
+        }
+        for (int32_t side = 0; side < 4; ++side)
+            if (widths[side] > 0)
+                PaintSide(R, side, widths[side], styles[side], colours[side]);
+    }
+
+    // The strip of a side inside the box R, Inset from its outer edge.
+    static TRectF SideStrip(const TRectF& R, int32_t Side, float W, float Inset = 0)
+    {
+        switch (Side) {
+        case bsdTop:
+            return TRectF{R.Left, R.Top + Inset, R.Right, R.Top + Inset + W};
+        case bsdRight:
+            return TRectF{R.Right - Inset - W, R.Top, R.Right - Inset, R.Bottom};
+        case bsdBottom:
+            return TRectF{R.Left, R.Bottom - Inset - W, R.Right, R.Bottom - Inset};
+        default:
+            return TRectF{R.Left + Inset, R.Top, R.Left + Inset + W, R.Bottom};
+        }
+    }
+
+    void PaintSide(const TRectF& R, int32_t Side, float W, TLineStyle Style, TAlphaColor C)
+    {
+        if (Style == lsDashed || Style == lsDotted) {
+            // A line along the middle of the side.
+            TRectF strip = SideStrip(R, Side, W);
+            bool horizontal = Side == bsdTop || Side == bsdBottom;
+            float mx = (strip.Left + strip.Right) / 2, my = (strip.Top + strip.Bottom) / 2;
+            THtPen& pen = Canvas.GetPen(C, W);
+            pen.SetStyle(Style == lsDashed ? hpsDash : hpsDot);
+            if (horizontal)
+                Canvas.DrawLine(pen, strip.Left, my, strip.Right, my);
+            else
+                Canvas.DrawLine(pen, mx, strip.Top, mx, strip.Bottom);
+            return;
+        }
+        if (Style == lsDouble && W >= 3) {
+            float line = std::round(W / 3);
+            Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, line));
+            Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, line, W - line));
+            return;
+        }
+        Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, W));
+    }
+
+    // A collapsed table's cell draws its resolved edges, each centred on the
+    // border box's edge; neighbouring cells draw a shared edge alike.
+    void PaintCollapsedEdges(TTableCell& Cell, const TRectF& R, float Opacity)
+    {
+        const TCollapsedEdge* edge = Cell.Collapsed;
+        for (int32_t side = 0; side < 4; ++side) {
+            float w = NormalisedWidth(edge[side].Width);
+            TAlphaColor c = WithOpacity(edge[side].Color, Opacity);
+            if (w <= 0 || edge[side].Style == lsNone || edge[side].Style == lsHidden || Transparent(c))
+                continue;
+            TRectF outer{R.Left - NormalisedWidth(edge[bsdLeft].Width) / 2, R.Top - NormalisedWidth(edge[bsdTop].Width) / 2,
+                R.Right + NormalisedWidth(edge[bsdRight].Width) / 2,
+                R.Bottom + NormalisedWidth(edge[bsdBottom].Width) / 2};
+            PaintSide(outer, side, w, edge[side].Style, c);
+        }
+    }
+
+    void PaintListMarker(TElement& E, const TBaseElementStyle& S, float Opacity)
+    {
+        TListMarker m;
+        if (!GetListMarker(E, m))
+            return;
+        TPointF o = E.AbsoluteContentOrigin();
+        TRectF r = Moved(m.Rect, TPointF{o.X + FScroll.X, o.Y + FScroll.Y});
+        TAlphaColor c = WithOpacity(S.TextColor(), Opacity);
+        switch (m.Kind) {
+        case lmkCircle:
+            Canvas.DrawEllipse(Canvas.GetPen(c, 1), r.Left, r.Top, r.Width(), r.Height());
+            break;
+        case lmkDisc:
+            Canvas.FillEllipse(Canvas.GetBrush(c), r.Left, r.Top, r.Width(), r.Height());
+            break;
+        case lmkSquare:
+            Canvas.FillRectangle(Canvas.GetBrush(c), r);
+            break;
+        case lmkText: {
+            THtTextStyle ts;
+            ts.Color = c;
+            DrawText(m.Text, r, StyleFont(Doc, S), ts, 1, -1);
+            break;
+        }
+        case lmkNone:
+            break;
+        }
+    }
+
+    // The decorations that reach a text: its inline ancestors' up to the
+    // nearest block, which gives its own too.
+    static void Decorations(const TElement& Text, bool& Underline, bool& LineThrough, TAlphaColor& Colour)
+    {
+        Underline = LineThrough = false;
+        Colour = 0;
+        for (const TElement* p = Text.ElementParent(); p && p->Style(); p = p->ElementParent()) {
+            TCSSTextDecorationLine line = p->Style()->TextDecorationLine();
+            if (line == tlUnderline || line == tlLineThrough) {
+                (line == tlUnderline ? Underline : LineThrough) = true;
+                if (!Colour)
+                    Colour = p->Style()->TextDecorationColor();
+            }
+            if (p->Style()->Display() != dsInline)
+                break;
+        }
+    }
+
+    // Backends draw text in the font's colour; the font is shared, so each
+    // drawing sets it.
+    void DrawText(UStringView Text, const TRectF& R, THtFont& Font, const THtTextStyle& Style, int32_t First,
+        int32_t Length)
+    {
+        Font.SetColor(Style.Color);
+        Canvas.DrawString(Text, R, Font, Style, First, Length);
+    }
+
+    static bool OnlySpace(UStringView s)
+    {
+        return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; });
+    }
+
+    void PaintText(TTextElement& T, float Opacity)
+    {
+        const TBaseElementStyle* s = T.TextStyleSource();
+        TElement* owner = T.LayoutContainer();
+        if (!s || !T.Font() || !owner || s->Visibility() == cvHidden)
+            return;
+        TPointF o = owner->AbsoluteContentOrigin();
+        TPointF shift = T.InlineShift(owner, false);
+        shift.X += FScroll.X;
+        shift.Y += FScroll.Y;
+        THtTextStyle ts = T.TextStyle;
+        ts.Color = WithOpacity(s->TextColor(), Opacity);
+        bool underline, lineThrough;
+        TAlphaColor decoration;
+        Decorations(T, underline, lineThrough, decoration);
+        decoration = WithOpacity(decoration ? decoration : s->TextColor(), Opacity);
+        const UString& text = T.DisplayText();
+        bool shadow = !s->NoTextShadow();
+        TElementShadow textShadow = shadow ? s->TextShadow() : TElementShadow{};
+        for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
+            THtLineBlock* b = T.LineBlocks[i];
+            if (!b->Flow || b->IsLineBreak() || b->Count <= 0 || b->LogicalWidth <= 0 || b->Start < 1
+                || size_t(b->Start - 1) >= text.size())
+                continue;
+            UStringView run = UStringView(text).substr(size_t(b->Start - 1), size_t(b->Count));
+            TRectF r = b->R();
+            r = TRectF{r.Left + o.X + shift.X, r.Top + o.Y + shift.Y, std::ceil(r.Right + o.X + shift.X),
+                r.Bottom + o.Y + shift.Y};
+            bool space = OnlySpace(run);
+            if (space && !underline && !lineThrough)
+                continue;
+            if (!space && shadow) {
+                THtTextStyle shadowStyle = ts;
+                shadowStyle.Color = WithOpacity(textShadow.Color, Opacity * textShadow.Opacity);
+                float dx = MeasureToPx(textShadow.HOffset), dy = MeasureToPx(textShadow.VOffset);
+                DrawText(text, Moved(r, TPointF{dx, dy}), *T.Font(), shadowStyle, b->Start, b->Count);
+            }
+            if (!space)
+                DrawText(text, r, *T.Font(), ts, b->Start, b->Count);
+            float baseline = r.Top + b->Ascent;
+            if (underline)
+                Canvas.DrawLine(Canvas.GetPen(decoration, 1), r.Left, baseline + 1.5f, r.Right, baseline + 1.5f);
+            if (lineThrough) {
+                float y = baseline - T.Font()->Height() * 0.3f;
+                Canvas.DrawLine(Canvas.GetPen(decoration, 1), r.Left, y, r.Right, y);
+            }
+        }
+    }
+
+    THtDocument& Doc;
+    THtCanvas& Canvas;
+    TRectF PageRect;
+    std::vector<TPaintItem> Items;
+    std::vector<TRectF> Clips;
+    int32_t FCurrentClip = -1;
+    TPointF FScroll{0, 0};
+    // The clip of a positioned element's content, for absolutely positioned
+    // descendants.
+    std::unordered_map<const TElement*, int32_t> FContentClip;
+};
+
+} // namespace
+
+void PaintDocument(THtDocument& Doc, THtCanvas& Canvas, const TRectF& PageRect)
+{
+    TPainter(Doc, Canvas, PageRect).Run();
+}
+
+} // namespace qb
