@@ -8,6 +8,7 @@
 #include "layout/floats.h"
 #include "layout/flow.h"
 #include "layout/text_element.h"
+#include "layout/pixels.h"
 
 namespace qb {
 
@@ -186,10 +187,10 @@ void TElement::PlaceFloat(TFlow& Flow)
     TBlockFloats& map = Flow.Owner->EnsureFloatMap();
     const TBaseElementStyle* s = Style();
     float w = OuterRect.Width(), h = OuterRect.Height();
-    int32_t iw = int32_t(std::ceil(w)), ih = int32_t(std::ceil(h));
+    int32_t iw = CeilPx(w), ih = CeilPx(h);
     uint8_t clear = s->Clear();
     int32_t ol = 0, orr = 0;
-    int32_t y = map.Y(iw, int32_t(std::lround(OuterRect.Top)), ih, ol, orr, clear & 1, clear & 2);
+    int32_t y = map.Y(iw, RoundPx(OuterRect.Top), ih, ol, orr, clear & 1, clear & 2);
     float blockWidth = std::round(Flow.Owner->InnerWidth);
     float x = s->Float() == fRight ? std::round(blockWidth - float(orr) - w) : float(ol);
     OuterRect = TRectF{x, float(y), x + w, float(y) + h};
@@ -215,7 +216,7 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
     uint8_t clear = s->Clear();
     if (clear && map && !map->Empty()) {
         int32_t ol, orr;
-        int32_t y = map->Y(0, int32_t(std::lround(L.Y)), 0, ol, orr, clear & 1, clear & 2);
+        int32_t y = map->Y(0, RoundPx(L.Y), 0, ol, orr, clear & 1, clear & 2);
         // Clearance: the border box goes below the floats, the margin above it collapses.
         float borderTop = L.Y + E->MarginTop;
         if (float(y) > borderTop)
@@ -225,7 +226,7 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
     if (E->StartsFloatContext() && map && !map->Empty() && s->Float() == fNone) {
         float h = std::max(1.f, E->OuterRect.Height());
         int32_t ol, orr;
-        map->MaxWidth(int32_t(std::lround(L.Y)), int32_t(std::ceil(h)), ol, orr);
+        map->MaxWidth(RoundPx(L.Y), CeilPx(h), ol, orr);
         float avail = LineSpace;
         if (ol + orr > 0 && std::ceil(Box->LogicalWidth + ol + orr) > avail) {
             if (E->MinContentWidth() + E->InnerDeltaX() + E->OuterDeltaX() <= avail - ol - orr && !s->Width().Given()) {
@@ -234,10 +235,10 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
                 E->OuterRect.Right = E->OuterRect.Left + nw;
                 Box->LogicalWidth = nw;
             } else {
-                int32_t y = map->Y(int32_t(std::ceil(Box->LogicalWidth)), int32_t(std::lround(L.Y)), int32_t(std::ceil(h)), ol,
+                int32_t y = map->Y(CeilPx(Box->LogicalWidth), RoundPx(L.Y), CeilPx(h), ol,
                     orr, clear & 1, clear & 2);
                 L.Y = std::max(L.Y, float(y));
-                map->MaxWidth(int32_t(std::lround(L.Y)), int32_t(std::ceil(h)), ol, orr);
+                map->MaxWidth(RoundPx(L.Y), CeilPx(h), ol, orr);
             }
         }
         L.LeftOffset = ol;
@@ -262,7 +263,7 @@ bool TFlow::PlaceBlockLine(THtLineBlock* Box, float LineSpace)
     }
     Box->LogicalHeight = E->OuterRect.Height();
     Box->LogicalWidth = E->OuterRect.Width();
-    L.Width = int32_t(std::ceil(Box->LogicalWidth));
+    L.Width = CeilPx(Box->LogicalWidth);
     // Auto margins centre or right-align the block.
     float x0 = float(L.LeftOffset);
     float free = LineSpace - float(L.LeftOffset + L.RightOffset) - Box->LogicalWidth;

@@ -8,6 +8,7 @@
 #include "layout/floats.h"
 #include "layout/flow.h"
 #include "layout/text_element.h"
+#include "layout/pixels.h"
 
 namespace qb {
 
@@ -47,14 +48,14 @@ float TElement::GetLeft(float y1, float y2) const
 {
     if (!FFloatMap)
         return 0;
-    return float(FFloatMap->LeftSide.MaxOffset(int32_t(std::lround(y1)), int32_t(std::lround(std::max(y2, y1 + 1)))));
+    return float(FFloatMap->LeftSide.MaxOffset(RoundPx(y1), RoundPx(std::max(y2, y1 + 1))));
 }
 
 float TElement::GetRight(float y1, float y2) const
 {
     if (!FFloatMap)
         return 0;
-    return float(FFloatMap->RightSide.MaxOffset(int32_t(std::lround(y1)), int32_t(std::lround(std::max(y2, y1 + 1)))));
+    return float(FFloatMap->RightSide.MaxOffset(RoundPx(y1), RoundPx(std::max(y2, y1 + 1))));
 }
 
 bool TElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const

@@ -6,17 +6,13 @@
 #include <cmath>
 
 #include "layout/element.h"
+#include "layout/pixels.h"
 
 namespace qb {
 
 namespace {
 
 constexpr int32_t kBothSidesSearch = 3000; // pixels searched below the start
-
-int32_t Round(float v)
-{
-    return int32_t(std::lround(v));
-}
 
 } // namespace
 
@@ -97,7 +93,7 @@ int32_t TBlockSide::Y(int32_t AWidth, int32_t StartY, int32_t Height, int32_t Bl
 
 void TBlockFloats::RefreshWidth()
 {
-    BlockWidth = Round(Container->InnerWidth);
+    BlockWidth = RoundPx(Container->InnerWidth);
 }
 
 void TBlockFloats::Clear()
@@ -130,12 +126,12 @@ void TBlockFloats::AddRange(int32_t Y1, int32_t Y2, int32_t LeftOffset, int32_t 
         // Into the container's content box: shift by this element's content origin.
         float dx = e->OuterRect.Left + e->MarginLeft + e->BorderLeft + e->PaddingLeft;
         float dy = e->OuterRect.Top + e->MarginTop + e->BorderTop + e->PaddingTop;
-        Y1 += Round(dy);
-        Y2 += Round(dy);
+        Y1 += RoundPx(dy);
+        Y2 += RoundPx(dy);
         if (LeftOffset > 0)
-            LeftOffset += Round(dx);
+            LeftOffset += RoundPx(dx);
         if (RightOffset > 0)
-            RightOffset += Round(c->InnerWidth - (dx + e->InnerWidth));
+            RightOffset += RoundPx(c->InnerWidth - (dx + e->InnerWidth));
         e = c;
         map = &c->EnsureFloatMap();
     }
@@ -147,10 +143,10 @@ void TBlockFloats::AddBlock(TElement* E)
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
     RefreshWidth();
-    int32_t top = Round(r.Top), bottom = Round(r.Bottom);
+    int32_t top = RoundPx(r.Top), bottom = RoundPx(r.Bottom);
     const TBaseElementStyle* s = E->Style();
     if (s && s->Float() == fRight)
-        AddRange(top, bottom, 0, BlockWidth - Round(r.Left));
+        AddRange(top, bottom, 0, BlockWidth - RoundPx(r.Left));
     else
         AddRange(top, bottom, int32_t(r.Right), 0);
 }
@@ -167,8 +163,8 @@ void TBlockFloats::AddContainerFloats()
     float rightGap = c->InnerWidth - (dx + e->InnerWidth);
     auto copy = [&](const TBlockSide& from, TBlockSide& to, float dOffset) {
         for (const TBlockSideRec& rec : from.A) {
-            int32_t top = rec.Top - Round(dy), bottom = rec.Bottom - Round(dy);
-            int32_t offset = rec.Offset - Round(dOffset);
+            int32_t top = rec.Top - RoundPx(dy), bottom = rec.Bottom - RoundPx(dy);
+            int32_t offset = rec.Offset - RoundPx(dOffset);
             if (offset <= 0 || bottom <= 0)
                 continue;
             to.AddBlock(std::max(top, 0), bottom, offset);

@@ -11,6 +11,7 @@
 #include "layout/floats.h"
 #include "layout/line_order.h"
 #include "layout/text_element.h"
+#include "layout/pixels.h"
 
 namespace qb {
 
@@ -224,8 +225,8 @@ float TFlow::AvailableWidth(float Height) const
     if (TBlockFloats* map = Owner->FloatMap(); map && !map->Empty()) {
         const TLineInfo& L = FLines[size_t(Line)];
         int32_t ol, orr;
-        int32_t h = int32_t(std::ceil(L.TopMargin + Height + L.BottomMargin));
-        map->MaxWidth(int32_t(std::lround(CurY)), std::max(h, 1), ol, orr);
+        int32_t h = CeilPx(L.TopMargin + Height + L.BottomMargin);
+        map->MaxWidth(RoundPx(CurY), std::max(h, 1), ol, orr);
         a -= float(ol + orr);
     }
     return std::max(0.f, a);
@@ -445,8 +446,8 @@ bool TFlow::CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, float
     bool first = Line == 0;
     if (TBlockFloats* map = Owner->FloatMap(); map && !map->Empty()) {
         int32_t ol, orr;
-        int32_t y = int32_t(std::lround(L.Y));
-        map->MaxWidth(y, std::max(1, int32_t(std::ceil(L.Height)) - 1), ol, orr);
+        int32_t y = RoundPx(L.Y);
+        map->MaxWidth(y, std::max(1, CeilPx(L.Height) - 1), ol, orr);
         L.LeftOffset = ol;
         L.RightOffset = orr;
     } else {
@@ -485,7 +486,7 @@ bool TFlow::CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, float
             break;
     }
     x = std::fabs(x);
-    L.Width = int32_t(std::ceil(x - indent));
+    L.Width = CeilPx(x - indent);
     if (hasRTL || rtl) {
         ReorderBidi(FirstBox, LastBox, rtl);
         // Trailing blanks hang at the paragraph's end: at the left in a

@@ -6,6 +6,7 @@
 
 #include "layout/document.h"
 #include "layout/overflow_data.h"
+#include "layout/pixels.h"
 
 namespace qb {
 
@@ -51,8 +52,8 @@ bool TElement::SetupOverflow(float ExtentWidth, float ExtentHeight, bool AllowHi
 
     // Vertical: content below the inner box scrolls.
     bool vOverflows = Scrolls(oy) && ExtentHeight - 1 > InnerHeight;
-    o.V.ViewportSize = int32_t(std::lround(InnerHeight));
-    o.V.Maximum = int32_t(std::lround(std::max(ExtentHeight, InnerHeight)));
+    o.V.ViewportSize = RoundPx(InnerHeight);
+    o.V.Maximum = RoundPx(std::max(ExtentHeight, InnerHeight));
     if (oy == eoScroll || vOverflows)
         o.V.Visible = true;
     else if (AllowHide || !Scrolls(oy))
@@ -61,8 +62,8 @@ bool TElement::SetupOverflow(float ExtentWidth, float ExtentHeight, bool AllowHi
     // Horizontal: content past the inner box (which is what is left beside
     // a vertical bar).
     bool hOverflows = Scrolls(ox) && ExtentWidth - 1 > InnerWidth - (o.V.Visible ? o.BarSize() - oldV : 0);
-    o.H.ViewportSize = int32_t(std::lround(InnerWidth));
-    o.H.Maximum = int32_t(std::lround(std::max(ExtentWidth, InnerWidth)));
+    o.H.ViewportSize = RoundPx(InnerWidth);
+    o.H.Maximum = RoundPx(std::max(ExtentWidth, InnerWidth));
     if (ox == eoScroll || hOverflows)
         o.H.Visible = true;
     else if (AllowHide || !Scrolls(ox))

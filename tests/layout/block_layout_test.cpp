@@ -2,8 +2,12 @@
 // widths and heights with percentages, min/max and box-sizing, relative
 // positioning. Each table gives a page, an element and its border box.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "graphics/fixed_metric_canvas.h"
+#include "layout/flow.h"
 #include "layout/layout_test_support.h"
 
 namespace qb::test {
@@ -139,6 +143,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelativePositioning, ::testing::Values(
         u"<div style='width:100px;height:100px'><div id=r style='position:relative;left:10%;top:20%;height:5px'></div></div>",
         u"r", 10, 20, 100, 5)),
     NameOf);
+
+// Lengths past what an int holds (margins of 2e37px, unitless in quirks
+// mode) lay out: the whole pixels the float map and line widths count
+// saturate instead of overflowing.
+TEST(HugeLengths, LayOutWithoutOverflow)
+{
+    THtDocument doc(&FixedMetricCanvasKind());
+    doc.LoadHTML(u"<style>.r{float:right}p{margin:10px 022222222222222222222222222222222222222;"
+                 u"text-align:justify;text-indent:2em}</style>"
+                 u"<div class=r>right float</div><p id=p>Lorem ipsum</p><p>su<pre>lifragilistic</pre>");
+    for (float width : {200.f, 100.f}) {
+        doc.Layout(width, 600);
+        TRectF r = BoxOf(doc, u"p");
+        EXPECT_TRUE(std::isfinite(r.Top) && std::isfinite(r.Height())) << PrintRect(r);
+        // The block lines of the body hold widths that saturate, never wrap.
+        const TFlow& flow = *ById(doc, u"p")->LayoutContainer()->SelfFlow;
+        for (int32_t i = 0; i < flow.LineCount(); ++i)
+            EXPECT_GE(flow.GetLine(i).Width, 0) << "line " << i;
+    }
+}
 
 } // namespace
 } // namespace qb::test
