@@ -1,6 +1,6 @@
 // quillboard render --pdf, end to end: the PDF's text as pdftotext reads it
-// (poppler-utils) has the page's content in order, each line of text on one
-// page only.
+// (poppler-utils) has the page's content in order, each line of text whole
+// on one page.
 
 #include <cstdio>
 #include <filesystem>
@@ -83,29 +83,38 @@ TEST_F(RenderPdf, DemoPageGivesTheHeadingsInOrder)
     }
 }
 
-// A long page runs over several pages; a line cut between two pages would
-// be drawn (clipped) on both and read twice.
-TEST_F(RenderPdf, LongPageEveryLineOnOnePage)
+// A long page runs over several pages. Every line is read once, in order,
+// and each word lies inside the printable area (A4 less 4 mm margins, in
+// points): a line cut between two pages would stick out of one of them.
+TEST_F(RenderPdf, LongPageEveryLineWholeOnOnePage)
 {
-    std::string html = "<body style='margin:0;font:17px/23px sans-serif'>";
+    std::string html = "<body style='margin:0;font:20px/24px sans-serif'>";
     for (int i = 1; i <= 150; ++i)
-        html += "<p style='margin:0 0 " + std::to_string(i % 7) + "px'>Line " + std::to_string(i) + " ends</p>";
+        html += "<p style='margin:0'>Line " + std::to_string(i) + " ends</p>";
     Render(html, "400");
-    int pages = Pages();
-    ASSERT_GE(pages, 3);
-    std::string all;
-    int lastOfPage = 0;
-    for (int p = 1; p <= pages; ++p) {
-        std::string text = Text(p);
-        all += text;
-        std::regex line("Line (\\d+) ends");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
-            int n = std::stoi((*it)[1]);
-            EXPECT_EQ(n, lastOfPage + 1) << "page " << p;
-            lastOfPage = n;
+    std::string boxes = Run("pdftotext -bbox '" + FOut + "' -");
+    std::regex item("<page |<word xMin=\"[-0-9.]+\" yMin=\"([-0-9.]+)\" xMax=\"[-0-9.]+\" yMax=\"([-0-9.]+)\">"
+                    "([^<]*)</word>");
+    const double margin = 4 * 72 / 25.4, pageHeight = 842;
+    int pages = 0, last = 0;
+    bool number = false;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), item); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (!m[3].matched) {
+            ++pages;
+            continue;
         }
+        double top = std::stod(m[1]), bottom = std::stod(m[2]);
+        EXPECT_GE(top, margin - 0.5) << m[3] << " on page " << pages;
+        EXPECT_LE(bottom, pageHeight - margin + 0.5) << m[3] << " on page " << pages;
+        if (number) {
+            EXPECT_EQ(std::stoi(m[3]), last + 1) << "on page " << pages;
+            last = std::stoi(m[3]);
+        }
+        number = m[3] == "Line";
     }
-    EXPECT_EQ(lastOfPage, 150);
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(last, 150);
 }
 
 // A page-break-before starts a new page.
