@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 
 #include "case_name.h"
 #include "layout_test_support.h"
@@ -60,12 +60,14 @@ INSTANTIATE_TEST_SUITE_P(Paging, PageTopsCases, testing::ValuesIn(kPageCases),
 std::vector<std::string> PageTexts(THtMetaCanvas& Canvas)
 {
     std::vector<std::string> pages;
-    std::regex text("text [^\"]*\"([^\"]*)\"");
     for (int32_t p = 0; p < Canvas.PageCount(); ++p) {
-        std::string records = ToUTF8(Canvas.MetaPage(p)->Meta.AsText());
+        std::istringstream records(ToUTF8(Canvas.MetaPage(p)->Meta.AsText()));
         std::string texts;
-        for (auto it = std::sregex_iterator(records.begin(), records.end(), text); it != std::sregex_iterator(); ++it)
-            texts += (*it)[1].str();
+        for (std::string line; std::getline(records, line);) {
+            size_t open = line.find('"'), close = line.find('"', open + 1);
+            if (line.starts_with("text ") && close != std::string::npos)
+                texts += line.substr(open + 1, close - open - 1);
+        }
         pages.push_back(texts);
     }
     return pages;
