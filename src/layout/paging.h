@@ -34,7 +34,7 @@ struct TPrintSetup {
 // the document's content is cut into pages PageHeight document pixels high.
 // At most kMaxPrintPages pages.
 std::vector<float> PageTops(THtDocument& Doc, float PageHeight);
-constexpr size_t kMaxPrintPages = 10000;
+constexpr size_t kMaxPrintPages = 1000;
 
 // The bottom of the document's content: the lowest border box edge or line
 // of text, positioned content included.
