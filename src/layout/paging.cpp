@@ -26,6 +26,9 @@ struct TSpan {
 struct TPrintContent {
     std::vector<TSpan> Lines;
     std::vector<float> Breaks;
+    // Where something is drawn: lines of text and elements without element
+    // children (pictures, empty boxes); sorted.
+    std::vector<float> Starts;
     float Bottom = 0;
 };
 
@@ -46,6 +49,7 @@ void AddTextLines(TTextElement& T, TPrintContent& Content)
         float bottom = top + b->LogicalHeight;
         if (std::isfinite(top) && std::isfinite(bottom)) {
             Content.Lines.push_back({top, bottom});
+            Content.Starts.push_back(top);
             Content.Bottom = std::max(Content.Bottom, bottom);
         }
     }
@@ -70,6 +74,8 @@ TPrintContent CollectContent(THtDocument& Doc)
             TRectF r = e->AbsoluteBorderRect();
             if (std::isfinite(r.Top) && std::isfinite(r.Bottom)) {
                 content.Bottom = std::max(content.Bottom, r.Bottom);
+                if (e->Count() == 0)
+                    content.Starts.push_back(r.Top);
                 if (Forces(s->PageBreakBefore()))
                     content.Breaks.push_back(r.Top);
                 if (Forces(s->PageBreakAfter()))
@@ -80,17 +86,27 @@ TPrintContent CollectContent(THtDocument& Doc)
     }
     std::sort(content.Lines.begin(), content.Lines.end(), [](const TSpan& a, const TSpan& b) { return a.Top < b.Top; });
     std::sort(content.Breaks.begin(), content.Breaks.end());
+    std::sort(content.Starts.begin(), content.Starts.end());
     return content;
 }
 
-// The end of the page that starts at Top: the first forced break inside it,
-// else the printable bottom moved up above every line it would cut.
+// Whether anything is drawn from Top on, above Bottom.
+bool HasContent(const TPrintContent& Content, float Top, float Bottom)
+{
+    auto first = std::lower_bound(Content.Starts.begin(), Content.Starts.end(), Top);
+    return first != Content.Starts.end() && *first < Bottom;
+}
+
+// The end of the page that starts at Top: the first forced break inside it
+// below some content (a break above everything on the page would leave it
+// empty), else the printable bottom moved up above every line it would cut.
 float PageEnd(const TPrintContent& Content, float Top, float PageHeight)
 {
     float end = Top + PageHeight;
-    auto forced = std::upper_bound(Content.Breaks.begin(), Content.Breaks.end(), Top);
-    if (forced != Content.Breaks.end() && *forced < end)
-        return *forced;
+    for (auto forced = std::upper_bound(Content.Breaks.begin(), Content.Breaks.end(), Top);
+         forced != Content.Breaks.end() && *forced < end; ++forced)
+        if (HasContent(Content, Top, *forced))
+            return *forced;
     // Moving the end above one line can make it cut an earlier, taller one;
     // repeat until no line that starts below Top is cut.
     for (bool moved = true; moved;) {

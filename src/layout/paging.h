@@ -8,7 +8,8 @@
 // printable bottom, the page ends above it and the line starts the next
 // one (a line taller than a whole page is cut where it must be). An element
 // with page-break-before (or -after) other than auto and avoid starts a new
-// page at its border box's top (or after its bottom).
+// page at its border box's top (or after its bottom), unless nothing would
+// be drawn on the page it ends.
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "case_name.h"
@@ -11,6 +12,7 @@
 
 #include "graphics/fixed_metric_canvas.h"
 #include "graphics/meta_canvas.h"
+#include "graphics/paged_exporter.h"
 #include "layout/paging.h"
 
 using namespace qb;
@@ -50,6 +52,10 @@ const TPagesCase kPageCases[] = {
     {"PageBreakBefore", u"a<div style='page-break-before:always'>b</div>c", 100, {0, 10}},
     {"PageBreakAfter", u"<div style='page-break-after:always'>a</div>b<br>c", 100, {0, 10}},
     {"BreakAtTheTopMakesNoEmptyPage", u"<div style='page-break-before:always'>a</div>b", 100, {0}},
+    {"BreakAboveAllContentMakesNoEmptyPage", u"<div style='margin-top:20px;page-break-before:always'>a</div>b",
+        100, {0}},
+    {"BreakBelowABoxWithoutText", u"<div style='height:5px'></div><div style='page-break-before:always'>a</div>", 100,
+        {0, 5}},
     {"AvoidIsNoForcedBreak", u"a<div style='page-break-before:avoid'>b</div>", 100, {0}},
 };
 
@@ -121,6 +127,50 @@ TEST(PrintPages, WideLayoutScalesDown)
     EXPECT_EQ(PageTexts(meta), (std::vector<std::string>{"abcde", "f"}));
     std::string first = ToUTF8(meta.MetaPage(0)->Meta.AsText());
     EXPECT_NE(first.find("matrix .5 0 0 .5 0 0"), std::string::npos) << first;
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the number and size of the pages it renders, and writes them.
+class TPageCountExporter : public THtPagedExporter {
+public:
+    std::string_view FileFormat() const override { return "PDF"; }
+    void BeginDocument() override {}
+    void EndDocument() override {}
+    void SavetoStream(std::ostream& AStream) override
+    {
+        AStream << fPage + 1 << " pages " << FPageWidthPixels << "x" << FPageHeightPixels;
+    }
+};
+
+std::string Message(const std::function<void()>& F)
+{
+    try {
+        F();
+    } catch (const EHtException& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+TEST(HtmlToPdf, PagesTheTextWithItsStylesThroughTheExporter)
+{
+    const THtCanvasKind* previous = DefaultCanvasKind();
+    SetDefaultCanvasKind(nullptr);
+    EXPECT_EQ(Message([] { HTMLtoPDF(u"<p>a"); }),
+        "FMX default canvas class is null: add fmx.htcanvasfmx to uses list");
+    SetDefaultCanvasKind(&FixedMetricCanvasKind());
+    THtPagedExporter::UnregisterExporter("pdf");
+    EXPECT_EQ(Message([] { HTMLtoPDF(u"<p>a"); }), "PDF exporter not registered (add zuraredu unit into project)");
+    THtPagedExporter::RegisterExporter("pdf", [] { return std::make_unique<TPageCountExporter>(); });
+    TBytes pdf = HTMLtoPDF(u"<p>a</p><p>b</p><p>c</p>", u"p{page-break-before:always}");
+    EXPECT_EQ(std::string(pdf.begin(), pdf.end()), "3 pages 794x1123");
+    pdf = HTMLtoPDF(u"<p>a</p><p>b</p><p>c</p>");
+    EXPECT_EQ(std::string(pdf.begin(), pdf.end()), "1 pages 794x1123");
+    THtPagedExporter::UnregisterExporter("pdf");
+    SetDefaultCanvasKind(previous);
 }
 
 } // namespace
