@@ -522,6 +522,12 @@ private:
             bool space = OnlySpace(run);
             if (space && !underline && !lineThrough)
                 continue;
+            // Runs wholly above or below the page are left out: each page of
+            // paged output would otherwise carry the whole document's text.
+            float shadowDy = shadow ? MeasureToPx(textShadow.VOffset) : 0;
+            if (std::max(r.Bottom, r.Bottom + shadowDy) <= PageRect.Top
+                || std::min(r.Top, r.Top + shadowDy) >= PageRect.Bottom)
+                continue;
             if (!space && shadow) {
                 THtTextStyle shadowStyle = ts;
                 shadowStyle.Color = WithOpacity(textShadow.Color, Opacity * textShadow.Opacity);

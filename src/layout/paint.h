@@ -18,7 +18,8 @@ class THtCanvas;
 class THtDocument;
 
 // Paints Doc (laid out) with document coordinates at the canvas origin.
-// PageRect is the area the page's background covers (the whole picture).
+// PageRect is the area the page's background covers (the whole picture);
+// text wholly above or below it is not drawn.
 void PaintDocument(THtDocument& Doc, THtCanvas& Canvas, const TRectF& PageRect);
 
 } // namespace qb

@@ -1,7 +1,7 @@
 // quillboard render: lays an HTML file out for a viewport and paints the
 // whole page with the Qt backend into a PNG file: WIDTH pixels wide and as
 // tall as the content (at least HEIGHT), on white unless the page sets a
-// background.
+// background; or, with --pdf, into a paged PDF laid out WIDTH pixels wide.
 
 #include <QImage>
 #include <algorithm>
@@ -14,7 +14,9 @@
 #include "graphics/qt/qt_canvas.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "layout/document.h"
+#include "layout/paging.h"
 #include "layout/paint.h"
+#include "markup/html_encoding.h"
 
 namespace qb::app {
 
@@ -51,16 +53,43 @@ THtArgbPixels ToPixels(const QImage& Image)
     return pixels;
 }
 
+// Takes "--pdf OUT.pdf" out of the arguments; the rest are the viewport's.
+std::string TakePdfOutput(std::vector<std::string>& Args)
+{
+    std::string pdf;
+    for (size_t i = 0; i < Args.size(); ++i)
+        if (Args[i] == "--pdf") {
+            if (i + 1 >= Args.size())
+                throw EUsageError("--pdf needs a file name");
+            if (!pdf.empty())
+                throw EUsageError("expected one --pdf file");
+            pdf = Args[i + 1];
+            Args.erase(Args.begin() + ptrdiff_t(i), Args.begin() + ptrdiff_t(i) + 2);
+            --i;
+        }
+    return pdf;
+}
+
 int RunRender(const TCommandContext& context)
 {
-    TViewportArguments args = ParseViewportArguments(context.Args, true);
-    if (args.Output.empty())
-        throw EUsageError("missing -o OUT.png");
+    std::vector<std::string> rest(context.Args.begin(), context.Args.end());
+    std::string pdf = TakePdfOutput(rest);
+    TViewportArguments args = ParseViewportArguments(rest, true);
+    if (args.Output.empty() && pdf.empty())
+        throw EUsageError("missing -o OUT.png or --pdf OUT.pdf");
+    if (!args.Output.empty() && !pdf.empty())
+        throw EUsageError("-o and --pdf write one file each: give one");
     float width = args.Width, height = args.Height;
     std::string bytes = ReadCommandInput(context, args.Source);
 
     TQtGuiApplicationGuard application;
     RegisterQtCanvas();
+    if (!pdf.empty()) {
+        TPrintSetup setup;
+        setup.LayoutWidth = width;
+        HTMLtoPDFFile(DecodeHtmlBytes(bytes).Text, FromUTF8(pdf), {}, setup);
+        return 0;
+    }
     THtDocument document(&QtCanvasKind());
     document.LoadBytes(bytes);
     document.Layout(width, height);
@@ -85,9 +114,10 @@ int RunRender(const TCommandContext& context)
 
 extern const TCommand RenderCommand = {
     "render",
-    "FILE -o OUT.png [--width 800] [--height 600]",
+    "FILE -o OUT.png | --pdf OUT.pdf [--width 800] [--height 600]",
     "lay an HTML file out for a viewport of that width in CSS pixels and paint the whole page into a PNG file, "
-    "as tall as the content (at least the height), on white unless the page sets a background",
+    "as tall as the content (at least the height), on white unless the page sets a background; "
+    "--pdf writes A4 pages of the page laid out at that width instead (scaled down when wider than a page)",
     RunRender,
 };
 
