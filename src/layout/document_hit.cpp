@@ -1,0 +1,88 @@
+#include <cmath>
+
+#include "css/element_style.h"
+#include "layout/document.h"
+#include "layout/line_block.h"
+#include "layout/paint_order.h"
+#include "layout/text_element.h"
+
+namespace qb {
+
+namespace {
+
+bool Holds(const TRectF& R, TPointF P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
+
+bool Hittable(const TBaseElementStyle* S)
+{
+    return S && S->Visibility() != cvHidden && S->PointerEvents() != peNone;
+}
+
+// Whether one of E's own line boxes (text runs, an inline element's
+// fragments) holds P. Box rectangles are relative to the content box of
+// the flow's owner; relatively positioned inline ancestors shift them.
+bool LineBoxHolds(TElement& E, TPointF P)
+{
+    TElement* owner = E.LayoutContainer();
+    if (!owner || owner == &E)
+        return false;
+    TPointF o = owner->AbsoluteContentOrigin();
+    TPointF shift = E.InlineShift(owner, !E.IsText());
+    for (int32_t i = 0; i < E.LineBlocks.Count(); ++i) {
+        const THtLineBlock* b = E.LineBlocks[i];
+        if (!b->Flow || b->Has(trfHidden))
+            continue;
+        TRectF r = b->R();
+        r = TRectF{r.Left + o.X + shift.X, r.Top + o.Y + shift.Y, r.Right + o.X + shift.X, r.Bottom + o.Y + shift.Y};
+        if (Holds(r, P))
+            return true;
+    }
+    return false;
+}
+
+bool Matches(TElement& E, UStringView ATag, UStringView AStyleClass)
+{
+    return (ATag == u"*" || E.Tag() == ATag) && (AStyleClass == u"*" || E.HasClass(AStyleClass));
+}
+
+} // namespace
+
+TPointF THtDocument::ViewportToDocument(TPointF P) const
+{
+    float zoom = Zoom > 0 ? Zoom : 1;
+    return TPointF{P.X / zoom - DocOffsetX, P.Y / zoom - DocOffsetY};
+}
+
+TElement* THtDocument::GetElementAt(float X, float Y, UStringView ATag, UStringView AStyleClass)
+{
+    TPointF p = ViewportToDocument(TPointF{X, Y});
+    TElement* e = ElementAtPoint(TPointF{std::round(p.X), std::round(p.Y)});
+    for (; e && e != this; e = e->ElementParent())
+        if (Matches(*e, ATag, AStyleClass))
+            return e;
+    return nullptr;
+}
+
+TElement* THtDocument::ElementAtPoint(TPointF P)
+{
+    TPaintOrder order = CollectPaintOrder(*this);
+    for (auto it = order.Items.rbegin(); it != order.Items.rend(); ++it) {
+        if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], P))
+            continue;
+        TElement& e = *it->E;
+        TPointF p{P.X - it->Scroll.X, P.Y - it->Scroll.Y};
+        if (e.IsText()) {
+            TElement* parent = e.ElementParent();
+            if (Hittable(static_cast<TTextElement&>(e).TextStyleSource()) && parent && LineBoxHolds(e, p))
+                return parent;
+            continue;
+        }
+        const TBaseElementStyle* s = e.Style();
+        if (!Hittable(s))
+            continue;
+        if (s->Display() == dsInline ? LineBoxHolds(e, p) : Holds(e.AbsoluteBorderRect(), p))
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace qb
