@@ -9,9 +9,8 @@
 
 #include "app/command.h"
 #include "app/command_input.h"
+#include "app/command_page.h"
 #include "app/element_path.h"
-#include "graphics/qt/qt_application.h"
-#include "graphics/qt/qt_canvas_kind.h"
 #include "layout/document.h"
 #include "markup/tree_walk.h"
 
@@ -60,13 +59,8 @@ int RunHit(const TCommandContext& context)
 {
     TViewportArguments args = ParseViewportArguments(context.Args, false, 2);
     TPointF point{ParseCoordinate(args.Operands[0]), ParseCoordinate(args.Operands[1])};
-    std::string bytes = ReadCommandInput(context, args.Source);
-
-    TQtGuiApplicationGuard application;
-    RegisterQtCanvas();
-    THtDocument document(DefaultCanvasKind());
-    document.LoadBytes(bytes);
-    document.Layout(args.Width, args.Height);
+    TCommandPage page(context, args);
+    THtDocument& document = page.Document();
 
     TElement* hit = document.ElementAtPoint(point);
     if (!hit)
