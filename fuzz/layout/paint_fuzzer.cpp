@@ -1,6 +1,7 @@
 // Lays out and paints the page made of the input (fuzz_page.h) onto the
 // recording canvas of the fixed-metric kind; every record is described, so
-// each is read.
+// each is read. Then points across the page (a grid the input's width
+// decides) are hit-tested.
 
 #include <cstdint>
 #include <memory>
@@ -24,5 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qb::PaintDocument(doc, meta, qb::TRectF{0, 0, width, 600});
     volatile size_t length = meta.Meta()->AsText().size(); // keeps the reads
     (void)length;
+    for (float y = -5; y < 600; y += 120)
+        for (float x = -5; x < width + 10; x += width / 4 + 1) {
+            volatile qb::TElement* hit = doc.ElementAtPoint(qb::TPointF{x, y});
+            (void)hit;
+        }
     return 0;
 }

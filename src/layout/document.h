@@ -79,10 +79,10 @@ public:
     TElement* GetElementAt(float X, float Y, UStringView ATag = u"*", UStringView AStyleClass = u"*");
     // The topmost element painted at P (document coordinates): boxes are
     // tested in the reverse of painting order (hidden elements and those
-    // with pointer-events none are skipped, clipped content only inside
-    // its clip, scrolled content where it shows); a box holds the points of
-    // [Left, Right) x [Top, Bottom), so neighbours never share one; text
-    // gives the element it is in.
+    // with pointer-events none are skipped, transparent ones are not;
+    // clipped content is hit only inside its clip, scrolled content where
+    // it shows); a box holds the points of [Left, Right) x [Top, Bottom), so
+    // neighbours never share one; text gives the element it is in.
     TElement* ElementAtPoint(TPointF P);
 
     // Where scroll bars come from: headless bars unless the view sets its

@@ -64,7 +64,7 @@ TElement* THtDocument::GetElementAt(float X, float Y, UStringView ATag, UStringV
 
 TElement* THtDocument::ElementAtPoint(TPointF P)
 {
-    TPaintOrder order = CollectPaintOrder(*this);
+    TPaintOrder order = CollectPaintOrder(*this, true);
     for (auto it = order.Items.rbegin(); it != order.Items.rend(); ++it) {
         if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], P))
             continue;

@@ -54,8 +54,9 @@ TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D
 
 class TOrderWalk {
 public:
-    explicit TOrderWalk(THtDocument& ADoc)
+    TOrderWalk(THtDocument& ADoc, bool AKeepTransparent)
         : Doc(ADoc)
+        , KeepTransparent(AKeepTransparent)
     {
     }
 
@@ -97,7 +98,7 @@ private:
             if (!s || s->Display() == dsNone)
                 continue;
             float opacity = w.Opacity * s->Opacity();
-            if (opacity <= 0)
+            if (opacity <= 0 && !KeepTransparent)
                 continue;
             // An absolutely positioned element escapes the clips between it
             // and its containing block; a fixed one all of them.
@@ -149,6 +150,7 @@ private:
     }
 
     THtDocument& Doc;
+    bool KeepTransparent;
     TPaintOrder Order;
     // The clip of a positioned element's content, for absolutely positioned
     // descendants.
@@ -157,9 +159,9 @@ private:
 
 } // namespace
 
-TPaintOrder CollectPaintOrder(THtDocument& Doc)
+TPaintOrder CollectPaintOrder(THtDocument& Doc, bool KeepTransparent)
 {
-    return TOrderWalk(Doc).Run();
+    return TOrderWalk(Doc, KeepTransparent).Run();
 }
 
 TRectF DocumentPaddingBox(const TElement& E)

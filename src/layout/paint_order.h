@@ -39,10 +39,11 @@ struct TPaintOrder {
     std::vector<TRectF> Clips;     // in document coordinates
 };
 
-// Walks Doc (laid out). Elements with display none or no opacity, and
-// content that lies inside an empty clip, are left out; hidden elements
-// are kept (their visible descendants paint).
-TPaintOrder CollectPaintOrder(THtDocument& Doc);
+// Walks Doc (laid out). Elements with display none, and content that lies
+// inside an empty clip, are left out; so are fully transparent elements
+// unless KeepTransparent (they take the mouse though they do not show).
+// Hidden elements are kept (their visible descendants paint).
+TPaintOrder CollectPaintOrder(THtDocument& Doc, bool KeepTransparent = false);
 
 // The padding box of E relative to the document (scroll offsets not applied).
 TRectF DocumentPaddingBox(const TElement& E);

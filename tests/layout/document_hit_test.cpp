@@ -68,7 +68,8 @@ constexpr const char16_t* kNotHit =
     u"<div id=a style='height:40px'></div>"
     u"<div style='position:absolute;top:0;width:20px;height:20px;pointer-events:none'></div>"
     u"<div style='position:absolute;top:0;left:30px;width:20px;height:20px;visibility:hidden'>"
-    u"<div id=v style='visibility:visible;height:10px'></div></div>";
+    u"<div id=v style='visibility:visible;height:10px'></div></div>"
+    u"<div id=t style='position:absolute;top:0;left:60px;width:20px;height:20px;opacity:0'></div>";
 constexpr const char16_t* kLink = u"<p style='margin:0'>ab <a id=l href='x.html'>link</a> <span id=sp>"
                                   u"<b>bold</b></span></p>";
 
@@ -95,6 +96,7 @@ const THitCase kCases[] = {
     {"PointerEventsNoneIsNotHit", kNotHit, 5, 5, "a"},
     {"HiddenIsNotHit", kNotHit, 35, 15, "a"},
     {"VisibleInsideHiddenIsHit", kNotHit, 35, 5, "v"},
+    {"TransparentIsHit", kNotHit, 65, 5, "t"},
     {"TextInALinkGivesTheLink", kLink, 20, 5, "l"},
     {"TextBeforeTheLinkGivesTheParagraph", kLink, 5, 5, "p"},
     {"TextInNestedInlinesGivesTheInnermost", kLink, 42, 5, "b"},
