@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "css/element_style.h"
 #include "layout/document.h"
+#include "layout/inline_fragments.h"
 #include "layout/line_block.h"
 #include "layout/paint_order.h"
 #include "layout/text_element.h"
@@ -17,16 +20,15 @@ bool Hittable(const TBaseElementStyle* S)
     return S && S->Visibility() != cvHidden && S->PointerEvents() != peNone;
 }
 
-// Whether one of E's own line boxes (text runs, an inline element's
-// fragments) holds P. Box rectangles are relative to the content box of
+// Whether one of a text's runs holds P. Box rectangles are relative to the content box of
 // the flow's owner; relatively positioned inline ancestors shift them.
-bool LineBoxHolds(TElement& E, TPointF P)
+bool TextHolds(TElement& E, TPointF P)
 {
     TElement* owner = E.LayoutContainer();
     if (!owner || owner == &E)
         return false;
     TPointF o = owner->AbsoluteContentOrigin();
-    TPointF shift = E.InlineShift(owner, !E.IsText());
+    TPointF shift = E.InlineShift(owner, false);
     for (int32_t i = 0; i < E.LineBlocks.Count(); ++i) {
         const THtLineBlock* b = E.LineBlocks[i];
         if (!b->Flow || b->Has(trfHidden))
@@ -34,6 +36,40 @@ bool LineBoxHolds(TElement& E, TPointF P)
         TRectF r = b->R();
         r = TRectF{r.Left + o.X + shift.X, r.Top + o.Y + shift.Y, r.Right + o.X + shift.X, r.Bottom + o.Y + shift.Y};
         if (Holds(r, P))
+            return true;
+    }
+    return false;
+}
+
+bool SameLine(const TRectF& A, const TRectF& B)
+{
+    if (std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom))
+        return true;
+    // A box of no height (a picture not loaded) belongs to the line it touches.
+    auto within = [](const TRectF& Flat, const TRectF& R) { return Flat.Top >= R.Top && Flat.Top <= R.Bottom; };
+    return (A.Height() <= 0 && within(A, B)) || (B.Height() <= 0 && within(B, A));
+}
+
+// An inline element covers, on each line, the span from its first to its
+// last fragment there (its own boxes and its content's), as tall as they
+// are: so the gaps between its words and a picture of no height count.
+bool InlineHolds(TElement& E, TPointF P)
+{
+    TElement* owner = E.LayoutContainer();
+    if (!owner || owner == &E)
+        return false;
+    std::vector<TRectF> rows;
+    ForEachInlineFragment(E, [&](const TRectF& R) { rows.push_back(R); });
+    std::sort(rows.begin(), rows.end(), [](const TRectF& A, const TRectF& B) { return A.Top < B.Top; });
+    TPointF o = owner->AbsoluteContentOrigin();
+    TPointF shift = E.InlineShift(owner, true);
+    TPointF local{P.X - o.X - shift.X, P.Y - o.Y - shift.Y};
+    for (size_t i = 0; i < rows.size();) {
+        TRectF row = rows[i++];
+        for (; i < rows.size() && SameLine(row, rows[i]); ++i)
+            row = TRectF{std::min(row.Left, rows[i].Left), std::min(row.Top, rows[i].Top),
+                std::max(row.Right, rows[i].Right), std::max(row.Bottom, rows[i].Bottom)};
+        if (Holds(row, local))
             return true;
     }
     return false;
@@ -72,14 +108,14 @@ TElement* THtDocument::ElementAtPoint(TPointF P)
         TPointF p{P.X - it->Scroll.X, P.Y - it->Scroll.Y};
         if (e.IsText()) {
             TElement* parent = e.ElementParent();
-            if (Hittable(static_cast<TTextElement&>(e).TextStyleSource()) && parent && LineBoxHolds(e, p))
+            if (Hittable(static_cast<TTextElement&>(e).TextStyleSource()) && parent && TextHolds(e, p))
                 return parent;
             continue;
         }
         const TBaseElementStyle* s = e.Style();
         if (!Hittable(s))
             continue;
-        if (s->Display() == dsInline ? LineBoxHolds(e, p) : Holds(e.AbsoluteBorderRect(), p))
+        if (s->Display() == dsInline ? InlineHolds(e, p) : Holds(e.AbsoluteBorderRect(), p))
             return &e;
     }
     return nullptr;

@@ -72,6 +72,8 @@ constexpr const char16_t* kNotHit =
     u"<div id=t style='position:absolute;top:0;left:60px;width:20px;height:20px;opacity:0'></div>";
 constexpr const char16_t* kLink = u"<p style='margin:0'>ab <a id=l href='x.html'>link</a> <span id=sp>"
                                   u"<b>bold</b></span></p>";
+constexpr const char16_t* kInline = u"<p style='margin:0'><span id=sp>ab <img style='width:20px;height:0'> cd</span>"
+                                    u"</p><div id=d style='width:50px'><span id=w>aaaa bbbb cccc</span></div>";
 
 const THitCase kCases[] = {
     {"TopLeftCornerIsInside", kTwoBlocks, 0, 0, "a"},
@@ -101,6 +103,9 @@ const THitCase kCases[] = {
     {"TextBeforeTheLinkGivesTheParagraph", kLink, 5, 5, "p"},
     {"TextInNestedInlinesGivesTheInnermost", kLink, 42, 5, "b"},
     {"PastTheLineEndGivesTheParagraph", kLink, 150, 5, "p"},
+    {"InlineCoversAPictureOfNoHeight", kInline, 25, 5, "sp"},
+    {"WrappedInlineOnItsSecondLine", kInline, 12, 25, "w"},
+    {"WrappedInlineNotPastItsLastLine", kInline, 40, 25, "d"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HitTest, testing::ValuesIn(kCases),
