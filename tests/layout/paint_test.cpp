@@ -152,6 +152,20 @@ TEST(Paint, ScrolledContentMovesInsideTheClip)
         "restore\n");
 }
 
+// Pages nested as deep as the parser nests paint without exhausting the
+// stack, down to the innermost text.
+TEST(Paint, DeepestPagesPaintTheirInnermostText)
+{
+    for (const char16_t* open : {u"<span style='padding:1px'>", u"<div style='position:relative;z-index:1'>",
+             u"<div style='overflow:hidden'>", u"<div style='float:left'>"}) {
+        std::u16string html;
+        for (int i = 0; i < 1020; ++i)
+            html += open;
+        html += u"<b>deepest</b>";
+        EXPECT_NE(Paint(html).find("\"deepest\""), std::string::npos) << ToUTF8(open);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PaintRecords, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<TPaintCase>& info) { return info.param.Name; });
 
