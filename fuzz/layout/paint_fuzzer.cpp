@@ -1,7 +1,8 @@
 // Lays out and paints the page made of the input (fuzz_page.h) onto the
 // recording canvas of the fixed-metric kind; every record is described, so
-// each is read. Then the page is cut into A6 pages and painted page by page;
-// the pages must start in ascending order.
+// each is read. Points across the page (a grid the input's width decides)
+// are hit-tested. Then the page is cut into A6 pages and painted page by
+// page; the pages must start in ascending order.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qb::PaintDocument(doc, meta, qb::TRectF{0, 0, width, 600});
     volatile size_t length = meta.Meta()->AsText().size(); // keeps the reads
     (void)length;
+    for (float y = -5; y < 600; y += 120)
+        for (float x = -5; x < width + 10; x += width / 4 + 1) {
+            volatile qb::TElement* hit = doc.ElementAtPoint(qb::TPointF{x, y});
+            (void)hit;
+        }
 
     std::unique_ptr<qb::THtCanvas> paged = qb::FixedMetricRecordingKind().CreateCanvas();
     paged->BeginScene(qb::THtCanvasScene{});

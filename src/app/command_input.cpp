@@ -63,7 +63,7 @@ float ParsePixelSize(const std::string& option, const std::string& value)
 
 } // namespace
 
-TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput)
+TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput, size_t Operands)
 {
     TViewportArguments result;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -76,16 +76,21 @@ TViewportArguments ParseViewportArguments(std::span<const std::string> args, boo
             if (i + 1 >= args.size())
                 throw EUsageError("-o needs a file name");
             result.Output = args[++i];
+        } else if (!result.Source.empty() && result.Operands.size() < Operands
+            && (arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9'))) {
+            result.Operands.push_back(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw EUsageError("unknown option '" + arg + "'");
         } else if (!result.Source.empty()) {
-            throw EUsageError("expected one HTML file");
+            throw EUsageError(Operands ? "too many arguments" : "expected one HTML file");
         } else {
             result.Source = arg;
         }
     }
     if (result.Source.empty())
         throw EUsageError("missing FILE");
+    if (result.Operands.size() < Operands)
+        throw EUsageError("missing arguments after FILE");
     return result;
 }
 

@@ -32,11 +32,14 @@ struct TViewportArguments {
     std::string Source; // a file name or "-"
     std::string Output; // empty when not given
     float Width = 800, Height = 600;
+    std::vector<std::string> Operands; // the words after FILE, when taken
 };
 
 // Raises EUsageError for a missing FILE, a second one, a bad size or any
-// other option (-o too, unless WithOutput).
-TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput);
+// other option (-o too, unless WithOutput). Where Operands words follow
+// FILE ("hit FILE X Y"), exactly that many are taken; one may start with
+// '-' followed by a digit.
+TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput, size_t Operands = 0);
 
 // The bytes of FILE, or of standard input for "-" or no file.
 std::string ReadCommandInput(const TCommandContext& context, const std::string& source);

@@ -7,6 +7,7 @@ extern const TCommand CssCommand;
 extern const TCommand FetchCommand;
 extern const TCommand GenerateCommand;
 extern const TCommand GifCommand;
+extern const TCommand HitCommand;
 extern const TCommand HtmlCommand;
 extern const TCommand JsonCommand;
 extern const TCommand PathCommand;
@@ -24,6 +25,7 @@ std::span<const TCommand> Commands()
         FetchCommand,
         GenerateCommand,
         GifCommand,
+        HitCommand,
         HtmlCommand,
         JsonCommand,
         PathCommand,

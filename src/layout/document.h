@@ -68,6 +68,23 @@ public:
     // each cascade run and each layout starts a new one.
     uint32_t ResolvePass() const { return FResolvePass; }
 
+    // --- Coordinates and hit testing (document_hit.cpp) ---
+    // How far the view scrolled the page, in document pixels.
+    float DocOffsetX = 0, DocOffsetY = 0;
+    // A viewport point (device pixels) in document coordinates.
+    TPointF ViewportToDocument(TPointF P) const;
+    // The element at a viewport point (mapped and rounded), or its nearest
+    // ancestor with tag ATag and style class AStyleClass ("*" for any);
+    // nullptr when nothing matching is there. See ElementAtPoint.
+    TElement* GetElementAt(float X, float Y, UStringView ATag = u"*", UStringView AStyleClass = u"*");
+    // The topmost element painted at P (document coordinates): boxes are
+    // tested in the reverse of painting order (hidden elements and those
+    // with pointer-events none are skipped, transparent ones are not;
+    // clipped content is hit only inside its clip, scrolled content where
+    // it shows); a box holds the points of [Left, Right) x [Top, Bottom), so
+    // neighbours never share one; text gives the element it is in.
+    TElement* ElementAtPoint(TPointF P);
+
     // Where scroll bars come from: headless bars unless the view sets its
     // own. Setting another frees the bars made so far (the next layout makes
     // new ones).

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "layout/flow.h"
 #include "layout/image_element.h"
 #include "layout/list_marker.h"
+#include "layout/paint_order.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -23,33 +22,7 @@ namespace qb {
 
 namespace {
 
-constexpr float kUnbounded = 1000000;
 constexpr TAlphaColor kPlaceholderColour = 0xFFA0A0A0;
-
-// Where an item paints: a (layer, document order) step for each stacking
-// context it is inside and one for itself. Sorted as sequences, the steps
-// paint a stacking context's own box, then its content layer by layer, all
-// before what follows the context in its parent's layer.
-using TPaintKey = std::vector<std::pair<int32_t, int32_t>>;
-
-// One element to paint: its key, the clip its overflowing ancestors give it
-// (an index into the clip list, -1 for none) and its effective opacity.
-struct TPaintItem {
-    TElement* E;
-    TPaintKey Key;
-    int32_t Clip;
-    float Opacity;
-    TPointF Scroll; // how far scrolled ancestors moved the item
-};
-
-struct TWalkState {
-    TElement* E;
-    const TPaintKey* Prefix; // the keys of the enclosing stacking context
-    int32_t Layer;           // the parent's layer in that context
-    int32_t Clip;
-    float Opacity;
-    TPointF Scroll;
-};
 
 TAlphaColor WithOpacity(TAlphaColor C, float Opacity)
 {
@@ -69,22 +42,6 @@ float NormalisedWidth(float W)
     return W <= 0.5f ? 1 : std::round(W);
 }
 
-bool ClipsOverflow(const TBaseElementStyle& S)
-{
-    return S.OverflowX() != eoVisible || S.OverflowY() != eoVisible;
-}
-
-// The layer of an element in its stacking context: z-index x 2 when given,
-// 1 for other positioned and floated elements, plus the parent's layer.
-int32_t OwnLayer(const TBaseElementStyle& S, int32_t ParentLayer)
-{
-    if (S.HasProp(cspZIndex))
-        return S.ZIndex() * 2 + ParentLayer;
-    bool positioned = (S.Position() != epStatic && S.Position() != epRunning) || S.Float() == fLeft
-        || S.Float() == fRight;
-    return positioned ? ParentLayer + 1 : ParentLayer;
-}
-
 bool IsPageBackground(const THtDocument& Doc, const TElement* E)
 {
     return E == Doc.Body() || (E->ElementParent() == &Doc && E->Tag() == u"html");
@@ -101,10 +58,9 @@ public:
 
     void Run()
     {
-        Collect();
+        Order = CollectPaintOrder(Doc);
         PaintPageBackground();
-        std::sort(Items.begin(), Items.end(), [](const TPaintItem& A, const TPaintItem& B) { return A.Key < B.Key; });
-        for (const TPaintItem& item : Items) {
+        for (const TPaintItem& item : Order.Items) {
             EnterClip(item.Clip);
             Paint(item);
         }
@@ -112,104 +68,7 @@ public:
     }
 
 private:
-    void Collect()
-    {
-        std::vector<TWalkState> stack;
-        std::vector<TElement*> content;
-        // Stacking contexts' keys, kept while their descendants are walked.
-        std::vector<std::unique_ptr<TPaintKey>> prefixes;
-        prefixes.push_back(std::make_unique<TPaintKey>());
-        Doc.PushContent(content);
-        for (TElement* c : content)
-            stack.push_back({c, prefixes.back().get(), 0, -1, 1, TPointF{0, 0}});
-        int32_t order = 0;
-        while (!stack.empty()) {
-            TWalkState w = stack.back();
-            stack.pop_back();
-            TElement* e = w.E;
-            auto keyOf = [&](int32_t Layer) {
-                TPaintKey key = *w.Prefix;
-                key.emplace_back(Layer, order++);
-                return key;
-            };
-            if (e->IsText()) {
-                if (e->LineBlocks.Count() > 0)
-                    Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity, w.Scroll});
-                continue;
-            }
-            const TBaseElementStyle* s = e->Style();
-            if (!s || s->Display() == dsNone)
-                continue;
-            float opacity = w.Opacity * s->Opacity();
-            if (opacity <= 0)
-                continue;
-            // An absolutely positioned element escapes the clips between it
-            // and its containing block; a fixed one all of them.
-            if (s->Position() == epFixed) {
-                w.Clip = -1;
-            } else if (s->Position() == epAbsolute) {
-                TElement* block = e->PositionedAncestor();
-                auto it = block ? FContentClip.find(block) : FContentClip.end();
-                w.Clip = it != FContentClip.end() ? it->second : -1;
-            }
-            int32_t layer = OwnLayer(*s, w.Layer);
-            TPaintKey key = keyOf(layer);
-            const TPaintKey* prefix = w.Prefix;
-            int32_t childLayer = layer;
-            if (e->HasFlag(efStackingContext)) {
-                prefixes.push_back(std::make_unique<TPaintKey>(key));
-                prefix = prefixes.back().get();
-                childLayer = 0;
-            }
-            if (e->LineBlocks.Count() > 0)
-                Items.push_back({e, std::move(key), w.Clip, opacity, w.Scroll});
-            int32_t clip = w.Clip;
-            if (ClipsOverflow(*s) && e->LineBlocks.Count() > 0) {
-                TRectF r = Moved(PaddingBox(*e), w.Scroll);
-                if (s->OverflowX() == eoVisible) {
-                    r.Left = -kUnbounded;
-                    r.Right = kUnbounded;
-                }
-                if (s->OverflowY() == eoVisible) {
-                    r.Top = -kUnbounded;
-                    r.Bottom = kUnbounded;
-                }
-                if (clip >= 0)
-                    r = Intersect(r, Clips[size_t(clip)]);
-                // Nothing inside shows through an empty clip.
-                if (r.Width() <= 0 || r.Height() <= 0)
-                    continue;
-                Clips.push_back(r);
-                clip = int32_t(Clips.size()) - 1;
-            }
-            if (s->Position() != epStatic)
-                FContentClip[e] = clip;
-            TPointF scroll{w.Scroll.X - float(e->ScrollLeft()), w.Scroll.Y - float(e->ScrollTop())};
-            content.clear();
-            e->PushContent(content);
-            for (TElement* c : content)
-                stack.push_back({c, prefix, childLayer, clip, opacity, scroll});
-        }
-    }
-
-    static TRectF Intersect(const TRectF& A, const TRectF& B)
-    {
-        TRectF r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
-        if (r.Right < r.Left)
-            r.Right = r.Left;
-        if (r.Bottom < r.Top)
-            r.Bottom = r.Top;
-        return r;
-    }
-
     static TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
-
-    static TRectF PaddingBox(const TElement& E)
-    {
-        TRectF r = E.AbsoluteBorderRect();
-        return TRectF{r.Left + E.BorderLeft, r.Top + E.BorderTop, r.Right - E.BorderRight, r.Bottom - E.BorderBottom};
-    }
 
     // Clips change only between items of different clips: the canvas state
     // is saved once per run of items that share one.
@@ -222,7 +81,7 @@ private:
         FCurrentClip = Clip;
         if (Clip >= 0) {
             Canvas.SaveState();
-            Canvas.IntersectClip(Clips[size_t(Clip)]);
+            Canvas.IntersectClip(Order.Clips[size_t(Clip)]);
         }
     }
 
@@ -549,13 +408,9 @@ private:
     THtDocument& Doc;
     THtCanvas& Canvas;
     TRectF PageRect;
-    std::vector<TPaintItem> Items;
-    std::vector<TRectF> Clips;
+    TPaintOrder Order;
     int32_t FCurrentClip = -1;
     TPointF FScroll{0, 0};
-    // The clip of a positioned element's content, for absolutely positioned
-    // descendants.
-    std::unordered_map<const TElement*, int32_t> FContentClip;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-// Painting a laid-out document onto a canvas. Elements paint in layers:
+// Painting a laid-out document onto a canvas, in the order paint_order.h
+// gives. Elements paint in layers:
 // each has a layer value (z-index x 2 for a positioned element that gives a
 // non-zero z-index, 1 for other positioned and for floated elements, else
 // its parent's), the canvas background (the root's and the body's

@@ -15,6 +15,7 @@
 
 #include "layout/document.h"
 #include "layout/flow.h"
+#include "layout/inline_fragments.h"
 
 namespace qb {
 
@@ -162,10 +163,10 @@ TRectF TElement::PositionedReferenceRect() const
         o.Y + p->InnerHeight + p->PaddingBottom};
 }
 
-bool TElement::FragmentsRect(TRectF& R) const
+void ForEachInlineFragment(const TElement& E, const std::function<void(const TRectF&)>& F)
 {
-    bool any = false;
-    std::vector<TElement*> stack{const_cast<TElement*>(this)};
+    const TElement* self = &E;
+    std::vector<TElement*> stack{const_cast<TElement*>(self)};
     while (!stack.empty()) {
         const TElement* e = stack.back();
         stack.pop_back();
@@ -175,23 +176,31 @@ bool TElement::FragmentsRect(TRectF& R) const
                 continue;
             TRectF r = b->R();
             // The element's own margins lie outside its box.
-            if (e == this && b->Has(trfInlineStart))
-                r.Left = std::min(r.Right, r.Left + MarginLeft);
-            if (e == this && b->Has(trfInlineEnd))
-                r.Right = std::max(r.Left, r.Right - MarginRight);
+            if (e == self && b->Has(trfInlineStart))
+                r.Left = std::min(r.Right, r.Left + E.MarginLeft);
+            if (e == self && b->Has(trfInlineEnd))
+                r.Right = std::max(r.Left, r.Right - E.MarginRight);
             // A blank that ends its line keeps its width for breaking, but
             // takes no room on the line.
             if (b->Has(trfCollapsible) && EndsLine(b))
                 r.Right = r.Left;
-            R = any ? TRectF{std::min(R.Left, r.Left), std::min(R.Top, r.Top), std::max(R.Right, r.Right),
-                          std::max(R.Bottom, r.Bottom)}
-                    : r;
-            any = true;
+            F(r);
         }
-        if (e != this && !e->IsText() && !IsInlineDisplay(e))
+        if (e != self && !e->IsText() && !IsInlineDisplay(e))
             continue;
         e->PushContent(stack);
     }
+}
+
+bool TElement::FragmentsRect(TRectF& R) const
+{
+    bool any = false;
+    ForEachInlineFragment(*this, [&](const TRectF& r) {
+        R = any ? TRectF{std::min(R.Left, r.Left), std::min(R.Top, r.Top), std::max(R.Right, r.Right),
+                      std::max(R.Bottom, r.Bottom)}
+                : r;
+        any = true;
+    });
     return any;
 }
 

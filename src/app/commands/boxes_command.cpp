@@ -8,9 +8,8 @@
 
 #include "app/command.h"
 #include "app/command_input.h"
+#include "app/command_page.h"
 #include "app/element_path.h"
-#include "graphics/qt/qt_application.h"
-#include "graphics/qt/qt_canvas_kind.h"
 #include "layout/border_box.h"
 #include "layout/document.h"
 #include "layout/flow.h"
@@ -28,13 +27,8 @@ bool Listed(const THtNode* n)
 int RunBoxes(const TCommandContext& context)
 {
     TViewportArguments args = ParseViewportArguments(context.Args, false);
-    std::string bytes = ReadCommandInput(context, args.Source);
-
-    TQtGuiApplicationGuard application;
-    RegisterQtCanvas();
-    THtDocument document(DefaultCanvasKind());
-    document.LoadBytes(bytes);
-    document.Layout(args.Width, args.Height);
+    TCommandPage page(context, args);
+    THtDocument& document = page.Document();
 
     char buffer[128];
     TPathBuilder paths;

@@ -1,0 +1,124 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "css/element_style.h"
+#include "layout/document.h"
+#include "layout/inline_fragments.h"
+#include "layout/line_block.h"
+#include "layout/paint_order.h"
+#include "layout/text_element.h"
+
+namespace qb {
+
+namespace {
+
+bool Holds(const TRectF& R, TPointF P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
+
+bool Hittable(const TBaseElementStyle* S)
+{
+    return S && S->Visibility() != cvHidden && S->PointerEvents() != peNone;
+}
+
+// Whether one of a text's runs holds P. Box rectangles are relative to the content box of
+// the flow's owner; relatively positioned inline ancestors shift them.
+bool TextHolds(TElement& E, TPointF P)
+{
+    TElement* owner = E.LayoutContainer();
+    if (!owner || owner == &E)
+        return false;
+    TPointF o = owner->AbsoluteContentOrigin();
+    TPointF shift = E.InlineShift(owner, false);
+    for (int32_t i = 0; i < E.LineBlocks.Count(); ++i) {
+        const THtLineBlock* b = E.LineBlocks[i];
+        if (!b->Flow || b->Has(trfHidden))
+            continue;
+        TRectF r = b->R();
+        r = TRectF{r.Left + o.X + shift.X, r.Top + o.Y + shift.Y, r.Right + o.X + shift.X, r.Bottom + o.Y + shift.Y};
+        if (Holds(r, P))
+            return true;
+    }
+    return false;
+}
+
+bool SameLine(const TRectF& A, const TRectF& B)
+{
+    if (std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom))
+        return true;
+    // A box of no height (a picture not loaded) belongs to the line it touches.
+    auto within = [](const TRectF& Flat, const TRectF& R) { return Flat.Top >= R.Top && Flat.Top <= R.Bottom; };
+    return (A.Height() <= 0 && within(A, B)) || (B.Height() <= 0 && within(B, A));
+}
+
+// An inline element covers, on each line, the span from its first to its
+// last fragment there (its own boxes and its content's), as tall as they
+// are: so the gaps between its words and a picture of no height count.
+bool InlineHolds(TElement& E, TPointF P)
+{
+    TElement* owner = E.LayoutContainer();
+    if (!owner || owner == &E)
+        return false;
+    std::vector<TRectF> rows;
+    ForEachInlineFragment(E, [&](const TRectF& R) { rows.push_back(R); });
+    std::sort(rows.begin(), rows.end(), [](const TRectF& A, const TRectF& B) { return A.Top < B.Top; });
+    TPointF o = owner->AbsoluteContentOrigin();
+    TPointF shift = E.InlineShift(owner, true);
+    TPointF local{P.X - o.X - shift.X, P.Y - o.Y - shift.Y};
+    for (size_t i = 0; i < rows.size();) {
+        TRectF row = rows[i++];
+        for (; i < rows.size() && SameLine(row, rows[i]); ++i)
+            row = TRectF{std::min(row.Left, rows[i].Left), std::min(row.Top, rows[i].Top),
+                std::max(row.Right, rows[i].Right), std::max(row.Bottom, rows[i].Bottom)};
+        if (Holds(row, local))
+            return true;
+    }
+    return false;
+}
+
+bool Matches(TElement& E, UStringView ATag, UStringView AStyleClass)
+{
+    return (ATag == u"*" || E.Tag() == ATag) && (AStyleClass == u"*" || E.HasClass(AStyleClass));
+}
+
+} // namespace
+
+TPointF THtDocument::ViewportToDocument(TPointF P) const
+{
+    float zoom = Zoom > 0 ? Zoom : 1;
+    return TPointF{P.X / zoom - DocOffsetX, P.Y / zoom - DocOffsetY};
+}
+
+TElement* THtDocument::GetElementAt(float X, float Y, UStringView ATag, UStringView AStyleClass)
+{
+    TPointF p = ViewportToDocument(TPointF{X, Y});
+    TElement* e = ElementAtPoint(TPointF{std::round(p.X), std::round(p.Y)});
+    for (; e && e != this; e = e->ElementParent())
+        if (Matches(*e, ATag, AStyleClass))
+            return e;
+    return nullptr;
+}
+
+TElement* THtDocument::ElementAtPoint(TPointF P)
+{
+    TPaintOrder order = CollectPaintOrder(*this, true);
+    for (auto it = order.Items.rbegin(); it != order.Items.rend(); ++it) {
+        if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], P))
+            continue;
+        TElement& e = *it->E;
+        TPointF p{P.X - it->Scroll.X, P.Y - it->Scroll.Y};
+        if (e.IsText()) {
+            TElement* parent = e.ElementParent();
+            if (Hittable(static_cast<TTextElement&>(e).TextStyleSource()) && parent && TextHolds(e, p))
+                return parent;
+            continue;
+        }
+        const TBaseElementStyle* s = e.Style();
+        if (!Hittable(s))
+            continue;
+        if (s->Display() == dsInline ? InlineHolds(e, p) : Holds(e.AbsoluteBorderRect(), p))
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace qb

@@ -1,0 +1,173 @@
+#include "layout/paint_order.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "css/element_style.h"
+#include "layout/document.h"
+#include "layout/element.h"
+
+namespace qb {
+
+namespace {
+
+constexpr float kUnbounded = 1000000;
+
+struct TWalkState {
+    TElement* E;
+    const TPaintKey* Prefix; // the keys of the enclosing stacking context
+    int32_t Layer;           // the parent's layer in that context
+    int32_t Clip;
+    float Opacity;
+    TPointF Scroll;
+};
+
+bool ClipsOverflow(const TBaseElementStyle& S)
+{
+    return S.OverflowX() != eoVisible || S.OverflowY() != eoVisible;
+}
+
+// The layer of an element in its stacking context: z-index x 2 when given,
+// 1 for other positioned and floated elements, plus the parent's layer.
+int32_t OwnLayer(const TBaseElementStyle& S, int32_t ParentLayer)
+{
+    if (S.HasProp(cspZIndex))
+        return S.ZIndex() * 2 + ParentLayer;
+    bool positioned = (S.Position() != epStatic && S.Position() != epRunning) || S.Float() == fLeft
+        || S.Float() == fRight;
+    return positioned ? ParentLayer + 1 : ParentLayer;
+}
+
+TRectF Intersect(const TRectF& A, const TRectF& B)
+{
+    TRectF r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+        std::min(A.Bottom, B.Bottom)};
+    if (r.Right < r.Left)
+        r.Right = r.Left;
+    if (r.Bottom < r.Top)
+        r.Bottom = r.Top;
+    return r;
+}
+
+TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
+
+class TOrderWalk {
+public:
+    TOrderWalk(THtDocument& ADoc, bool AKeepTransparent)
+        : Doc(ADoc)
+        , KeepTransparent(AKeepTransparent)
+    {
+    }
+
+    TPaintOrder Run()
+    {
+        Collect();
+        std::stable_sort(Order.Items.begin(), Order.Items.end(),
+            [](const TPaintItem& A, const TPaintItem& B) { return A.Key < B.Key; });
+        return std::move(Order);
+    }
+
+private:
+    void Collect()
+    {
+        std::vector<TWalkState> stack;
+        std::vector<TElement*> content;
+        // Stacking contexts' keys, kept while their descendants are walked.
+        std::vector<std::unique_ptr<TPaintKey>> prefixes;
+        prefixes.push_back(std::make_unique<TPaintKey>());
+        Doc.PushContent(content);
+        for (TElement* c : content)
+            stack.push_back({c, prefixes.back().get(), 0, -1, 1, TPointF{0, 0}});
+        int32_t order = 0;
+        while (!stack.empty()) {
+            TWalkState w = stack.back();
+            stack.pop_back();
+            TElement* e = w.E;
+            auto keyOf = [&](int32_t Layer) {
+                TPaintKey key = *w.Prefix;
+                key.emplace_back(Layer, order++);
+                return key;
+            };
+            if (e->IsText()) {
+                if (e->LineBlocks.Count() > 0)
+                    Order.Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity, w.Scroll});
+                continue;
+            }
+            const TBaseElementStyle* s = e->Style();
+            if (!s || s->Display() == dsNone)
+                continue;
+            float opacity = w.Opacity * s->Opacity();
+            if (opacity <= 0 && !KeepTransparent)
+                continue;
+            // An absolutely positioned element escapes the clips between it
+            // and its containing block; a fixed one all of them.
+            if (s->Position() == epFixed) {
+                w.Clip = -1;
+            } else if (s->Position() == epAbsolute) {
+                TElement* block = e->PositionedAncestor();
+                auto it = block ? FContentClip.find(block) : FContentClip.end();
+                w.Clip = it != FContentClip.end() ? it->second : -1;
+            }
+            int32_t layer = OwnLayer(*s, w.Layer);
+            TPaintKey key = keyOf(layer);
+            const TPaintKey* prefix = w.Prefix;
+            int32_t childLayer = layer;
+            if (e->HasFlag(efStackingContext)) {
+                prefixes.push_back(std::make_unique<TPaintKey>(key));
+                prefix = prefixes.back().get();
+                childLayer = 0;
+            }
+            if (e->LineBlocks.Count() > 0)
+                Order.Items.push_back({e, std::move(key), w.Clip, opacity, w.Scroll});
+            int32_t clip = w.Clip;
+            if (ClipsOverflow(*s) && e->LineBlocks.Count() > 0) {
+                TRectF r = Moved(DocumentPaddingBox(*e), w.Scroll);
+                if (s->OverflowX() == eoVisible) {
+                    r.Left = -kUnbounded;
+                    r.Right = kUnbounded;
+                }
+                if (s->OverflowY() == eoVisible) {
+                    r.Top = -kUnbounded;
+                    r.Bottom = kUnbounded;
+                }
+                if (clip >= 0)
+                    r = Intersect(r, Order.Clips[size_t(clip)]);
+                // Nothing inside shows through an empty clip.
+                if (r.Width() <= 0 || r.Height() <= 0)
+                    continue;
+                Order.Clips.push_back(r);
+                clip = int32_t(Order.Clips.size()) - 1;
+            }
+            if (s->Position() != epStatic)
+                FContentClip[e] = clip;
+            TPointF scroll{w.Scroll.X - float(e->ScrollLeft()), w.Scroll.Y - float(e->ScrollTop())};
+            content.clear();
+            e->PushContent(content);
+            for (TElement* c : content)
+                stack.push_back({c, prefix, childLayer, clip, opacity, scroll});
+        }
+    }
+
+    THtDocument& Doc;
+    bool KeepTransparent;
+    TPaintOrder Order;
+    // The clip of a positioned element's content, for absolutely positioned
+    // descendants.
+    std::unordered_map<const TElement*, int32_t> FContentClip;
+};
+
+} // namespace
+
+TPaintOrder CollectPaintOrder(THtDocument& Doc, bool KeepTransparent)
+{
+    return TOrderWalk(Doc, KeepTransparent).Run();
+}
+
+TRectF DocumentPaddingBox(const TElement& E)
+{
+    TRectF r = E.AbsoluteBorderRect();
+    return TRectF{r.Left + E.BorderLeft, r.Top + E.BorderTop, r.Right - E.BorderRight, r.Bottom - E.BorderBottom};
+}
+
+} // namespace qb
