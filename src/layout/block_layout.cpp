@@ -265,12 +265,7 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
         InnerWidth = std::min(maxW, std::max(minW, MaxContentWidth()));
     OuterRect.Right = OuterRect.Left + InnerWidth + D;
 
-    THtLineBlock* box = LineBlocks.Reuse(this, 0);
-    LineBlocks.Truncate(1);
-    box->UpdateFlags();
-    box->Set(trfProcessed, false);
-    box->LogicalWidth = OuterRect.Width();
-    box->VAlign = s->VerticalAlign();
+    THtLineBlock* box = ResetOwnBox();
     if (s->Float() != fNone)
         box->LogicalWidth = std::max(box->LogicalWidth, MinContentWidth());
     if (SizeFlags & sfHeightFixed)
@@ -301,6 +296,17 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
             cf->MinWidth = std::max(cf->MinWidth, m);
         }
     }
+}
+
+THtLineBlock* TElement::ResetOwnBox()
+{
+    THtLineBlock* box = LineBlocks.Reuse(this, 0);
+    LineBlocks.Truncate(1);
+    box->UpdateFlags();
+    box->Set(trfProcessed, false);
+    box->LogicalWidth = OuterRect.Width();
+    box->VAlign = Style()->VerticalAlign();
+    return box;
 }
 
 void TElement::CalcContentWidths(float AMin, float AMax)

@@ -208,6 +208,9 @@ protected:
     void ResolveWidth(float D, float AMax, float AMin);
     void CalcSizeFlags();
     void CalcContentWidths(float AMin, float AMax);
+    // The element's one box, made afresh for a new layout: its width is the
+    // outer box's, its vertical alignment the style's.
+    THtLineBlock* ResetOwnBox();
     // The first steps of CalcLayout: margins, size flags, the place of the
     // first box, width and height (shrink to fit for inline blocks).
     void SizeForLayout();

@@ -5,6 +5,7 @@
 
 #include "core/ascii_text.h"
 #include "core/base64.h"
+#include "core/char_classes.h"
 #include "graphics/image.h"
 #include "layout/document.h"
 
@@ -23,17 +24,6 @@ float SizeAttribute(const THtNode& E, UStringView Name)
         v = std::min(v * 10 + float(c - u'0'), 100000.f);
     }
     return v;
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -66,7 +56,7 @@ bool DecodeDataUrl(UStringView Url, std::string& Bytes, size_t MaxBytes)
             return false;
         char16_t c = data[i];
         int hi, lo;
-        if (c == u'%' && i + 2 < data.size() && (hi = HexValue(data[i + 1])) >= 0 && (lo = HexValue(data[i + 2])) >= 0) {
+        if (c == u'%' && i + 2 < data.size() && (hi = HexDigitValue(data[i + 1])) >= 0 && (lo = HexDigitValue(data[i + 2])) >= 0) {
             Bytes += char(hi * 16 + lo);
             i += 2;
         } else if (c < 0x80) {

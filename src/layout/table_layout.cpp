@@ -148,13 +148,8 @@ void TTableElement::CalcBoxes(TFlow& Flow)
         InnerWidth = std::min(maxW, std::max(minW, MaxContentWidth()));
     OuterRect.Right = OuterRect.Left + InnerWidth + D;
 
-    THtLineBlock* box = LineBlocks.Reuse(this, 0);
-    LineBlocks.Truncate(1);
-    box->UpdateFlags();
-    box->Set(trfProcessed, false);
-    box->LogicalWidth = OuterRect.Width();
+    THtLineBlock* box = ResetOwnBox();
     box->LogicalHeight = OuterRect.Height();
-    box->VAlign = s->VerticalAlign();
     box->Ascent = box->LogicalHeight;
     if (inlineTable) {
         box->Start = 1;

@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include "../net/local_server.h"
+#include "temp_dir.h"
 #include "tool_run.h"
 #include "graphics/gif_image.h"
 
@@ -19,20 +20,6 @@ using namespace qb::app;
 using testing::HasSubstr;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/qb-app-test-XXXXXX";
-        FPath = mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(FPath); }
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
 
 std::string GifFile(const char* name)
 {

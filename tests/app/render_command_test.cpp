@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
 #include "tool_run.h"
 
 using namespace qb::app;
@@ -17,13 +18,6 @@ namespace {
 
 class RenderCommand : public testing::Test {
 protected:
-    RenderCommand()
-    {
-        char pattern[] = "/tmp/qb-render-test-XXXXXX";
-        FDir = mkdtemp(pattern);
-        FOut = FDir + "/page.png";
-    }
-    ~RenderCommand() override { std::filesystem::remove_all(FDir); }
 
     QImage Render(const std::string& html, std::vector<std::string> options = {})
     {
@@ -34,7 +28,8 @@ protected:
         return QImage(QString::fromStdString(FOut));
     }
 
-    std::string FDir, FOut;
+    TempDir FDir;
+    std::string FOut = FDir.Path() + "/page.png";
 };
 
 constexpr QRgb kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;

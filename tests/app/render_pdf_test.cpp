@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
 #include "tool_run.h"
 
 using namespace qb::app;
@@ -18,13 +19,6 @@ namespace {
 
 class RenderPdf : public testing::Test {
 protected:
-    RenderPdf()
-    {
-        char pattern[] = "/tmp/qb-render-pdf-test-XXXXXX";
-        FDir = mkdtemp(pattern);
-        FOut = FDir + "/page.pdf";
-    }
-    ~RenderPdf() override { std::filesystem::remove_all(FDir); }
 
     void Render(const std::string& html, const std::string& width)
     {
@@ -60,7 +54,8 @@ protected:
         return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
     }
 
-    std::string FDir, FOut;
+    TempDir FDir;
+    std::string FOut = FDir.Path() + "/page.pdf";
 };
 
 TEST_F(RenderPdf, DemoPageGivesTheHeadingsInOrder)
@@ -130,7 +125,7 @@ TEST_F(RenderPdf, PageBreakBeforeStartsAPage)
 TEST_F(RenderPdf, UsageErrors)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"render", "-", "--pdf"}, {"render", "-", "--pdf", FOut, "-o", FDir + "/x.png"},
+             {"render", "-", "--pdf"}, {"render", "-", "--pdf", FOut, "-o", FDir.Path() + "/x.png"},
              {"render", "-", "--pdf", FOut, "--pdf", FOut}}) {
         TToolRun run = RunTool(args, "<p>x");
         EXPECT_EQ(run.Code, 2) << args.back();
