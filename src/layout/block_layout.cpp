@@ -273,13 +273,7 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
     else
         box->LogicalHeight = OuterRect.Height();
     if (IsInlineAtomic(d)) {
-        box->Start = 1;
-        box->Count = 1;
-        TWhiteSpace ws = s->WhiteSpace();
-        if (ws != wsNowrap && ws != wsPre) {
-            box->Flags.Include(trfBreakBefore);
-            box->Flags.Include(trfBreakAfter);
-        }
+        MakeAtomicInlineBox(box);
         if (IsReplacedElement() || d == dsInlineTable || Count() == 0)
             box->Ascent = std::max(0.f, box->LogicalHeight - BorderTop - MarginTop);
         else
@@ -307,6 +301,17 @@ THtLineBlock* TElement::ResetOwnBox()
     box->LogicalWidth = OuterRect.Width();
     box->VAlign = Style()->VerticalAlign();
     return box;
+}
+
+void TElement::MakeAtomicInlineBox(THtLineBlock* Box) const
+{
+    Box->Start = 1;
+    Box->Count = 1;
+    TWhiteSpace ws = Style()->WhiteSpace();
+    if (ws != wsNowrap && ws != wsPre) {
+        Box->Flags.Include(trfBreakBefore);
+        Box->Flags.Include(trfBreakAfter);
+    }
 }
 
 void TElement::CalcContentWidths(float AMin, float AMax)

@@ -211,6 +211,9 @@ protected:
     // The element's one box, made afresh for a new layout: its width is the
     // outer box's, its vertical alignment the style's.
     THtLineBlock* ResetOwnBox();
+    // Makes the own box one atomic item of its line, with break chances
+    // around it unless white space forbids them.
+    void MakeAtomicInlineBox(THtLineBlock* Box) const;
     // The first steps of CalcLayout: margins, size flags, the place of the
     // first box, width and height (shrink to fit for inline blocks).
     void SizeForLayout();

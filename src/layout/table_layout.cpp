@@ -151,15 +151,8 @@ void TTableElement::CalcBoxes(TFlow& Flow)
     THtLineBlock* box = ResetOwnBox();
     box->LogicalHeight = OuterRect.Height();
     box->Ascent = box->LogicalHeight;
-    if (inlineTable) {
-        box->Start = 1;
-        box->Count = 1;
-        TWhiteSpace ws = s->WhiteSpace();
-        if (ws != wsNowrap && ws != wsPre) {
-            box->Flags.Include(trfBreakBefore);
-            box->Flags.Include(trfBreakAfter);
-        }
-    }
+    if (inlineTable)
+        MakeAtomicInlineBox(box);
     Flow.AddBlock(box);
     if (s->Float() == fLeft || s->Float() == fRight)
         if (TFlow* cf = ContainerFlow())
