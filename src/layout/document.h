@@ -15,6 +15,7 @@
 #include "css/running_animations.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
+#include "layout/data_images.h"
 #include "layout/element.h"
 #include "layout/flow.h"
 #include "layout/scroll_bars.h"
@@ -100,6 +101,8 @@ public:
     // scroll bar appeared, a height came from top and bottom): a budget per
     // pass, so that nested cases cannot multiply the work without bound.
     bool TakeExtraLayout() { return FExtraLayouts++ < kMaxExtraLayouts; }
+    // The decoded pictures of data: backgrounds, for painting.
+    TDataImages DataImages;
     static constexpr int32_t kMaxExtraLayouts = 1000;
 
 private:

@@ -14,6 +14,7 @@
 #include "layout/flow.h"
 #include "layout/image_element.h"
 #include "layout/list_marker.h"
+#include "layout/paint_background.h"
 #include "layout/paint_order.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
@@ -92,13 +93,10 @@ private:
         TElement* body = Doc.Body();
         TElement* root = body ? body->ElementParent() : nullptr;
         for (TElement* e : {root, body}) {
-            if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone)
+            if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone || !HasVisibleBackground(*e))
                 continue;
-            TAlphaColor c = WithOpacity(e->Style()->BackgroundColor(), e->Style()->Opacity());
-            if (!Transparent(c)) {
-                Canvas.FillRectangle(Canvas.GetBrush(c), PageRect);
-                return;
-            }
+            qb::PaintBackground(Canvas, Doc, *e, PageRect, e->Style()->Opacity(), PageRect, true);
+            return;
         }
     }
 
@@ -118,7 +116,7 @@ private:
         if (shadow && !inset)
             PaintBoxShadow(s, r, Item.Opacity);
         if (!IsPageBackground(Doc, Item.E))
-            PaintBackground(*Item.E, s, r, Item.Opacity);
+            qb::PaintBackground(Canvas, Doc, *Item.E, r, Item.Opacity, PageRect);
         if (inset)
             PaintBoxShadow(s, r, Item.Opacity);
         auto* cell = dynamic_cast<TTableCell*>(Item.E);
@@ -159,20 +157,6 @@ private:
             u = TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
         }
         return u;
-    }
-
-    void PaintBackground(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
-    {
-        TAlphaColor c = WithOpacity(S.BackgroundColor(), Opacity);
-        if (Transparent(c) || R.Width() <= 0 || R.Height() <= 0)
-            return;
-        float rx = 0, ry = 0;
-        S.BorderRadius(rx, ry);
-        (void)E;
-        if (rx > 0 || ry > 0)
-            Canvas.FillRoundRect(Canvas.GetBrush(c), R, rx, ry);
-        else
-            Canvas.FillRectangle(Canvas.GetBrush(c), R);
     }
 
     // The canvas blurs and places the shadow; a box under 2 pixels has none.
