@@ -6,7 +6,9 @@
 #include "layout/document.h"
 #include "layout/inline_fragments.h"
 #include "layout/line_block.h"
+#include "layout/corner_radii.h"
 #include "layout/paint_order.h"
+#include "layout/rounded_clip.h"
 #include "layout/text_element.h"
 
 namespace qb {
@@ -39,6 +41,16 @@ bool TextHolds(TElement& E, TPointF P)
             return true;
     }
     return false;
+}
+
+// The border box, without the corners its radii cut off.
+bool BoxHolds(TElement& E, const TBaseElementStyle& S, TPointF P)
+{
+    TRectF r = E.AbsoluteBorderRect();
+    if (!Holds(r, P))
+        return false;
+    TCornerRadii radii = ResolveCornerRadii(S, r.Width(), r.Height());
+    return radii.Empty() || RoundedRectContains(r, radii, P);
 }
 
 bool SameLine(const TRectF& A, const TRectF& B)
@@ -102,7 +114,7 @@ TElement* THtDocument::ElementAtPoint(TPointF P)
 {
     TPaintOrder order = CollectPaintOrder(*this, true);
     for (auto it = order.Items.rbegin(); it != order.Items.rend(); ++it) {
-        if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], P))
+        if (it->Clip >= 0 && (!Holds(order.Clips[size_t(it->Clip)], P) || !RoundedClipsHold(order, it->Clip, P)))
             continue;
         TElement& e = *it->E;
         TPointF p{P.X - it->Scroll.X, P.Y - it->Scroll.Y};
@@ -115,7 +127,7 @@ TElement* THtDocument::ElementAtPoint(TPointF P)
         const TBaseElementStyle* s = e.Style();
         if (!Hittable(s))
             continue;
-        if (s->Display() == dsInline ? InlineHolds(e, p) : Holds(e.AbsoluteBorderRect(), p))
+        if (s->Display() == dsInline ? InlineHolds(e, p) : BoxHolds(e, *s, p))
             return &e;
     }
     return nullptr;

@@ -16,6 +16,7 @@
 #include "layout/list_marker.h"
 #include "layout/paint_background.h"
 #include "layout/paint_order.h"
+#include "layout/rounded_clip.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -83,6 +84,7 @@ private:
         if (Clip >= 0) {
             Canvas.SaveState();
             Canvas.IntersectClip(Order.Clips[size_t(Clip)]);
+            IntersectRoundedClips(Canvas, Order, Clip);
         }
     }
 
@@ -138,7 +140,7 @@ private:
         if (content.Width() <= 0 || content.Height() <= 0)
             return;
         if (E.Image() && E.Image()->Width() > 0) {
-            Canvas.DrawImage(*E.Image(), content, Opacity);
+            DrawRoundedPicture(Canvas, E, *E.Image(), R, content, Opacity);
             return;
         }
         Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);

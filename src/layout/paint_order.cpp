@@ -136,7 +136,11 @@ private:
                 // Nothing inside shows through an empty clip.
                 if (r.Width() <= 0 || r.Height() <= 0)
                     continue;
+                int32_t rounding = clip >= 0 ? Order.ClipRounding[size_t(clip)] : -1;
+                if (s->OverflowX() != eoVisible && s->OverflowY() != eoVisible)
+                    rounding = AddRoundedClip(*e, *s, w.Scroll, rounding);
                 Order.Clips.push_back(r);
+                Order.ClipRounding.push_back(rounding);
                 clip = int32_t(Order.Clips.size()) - 1;
             }
             if (s->Position() != epStatic)
@@ -147,6 +151,19 @@ private:
             for (TElement* c : content)
                 stack.push_back({c, prefix, childLayer, clip, opacity, scroll});
         }
+    }
+
+    // The rounded padding box of E, when its corners are rounded, as a
+    // rounded clip inside Outer; its index, else Outer.
+    int32_t AddRoundedClip(TElement& E, const TBaseElementStyle& S, TPointF Scroll, int32_t Outer)
+    {
+        TRectF border = Moved(E.AbsoluteBorderRect(), Scroll);
+        TCornerRadii radii = ResolveCornerRadii(S, border.Width(), border.Height())
+                                 .Inset(E.BorderTop, E.BorderRight, E.BorderBottom, E.BorderLeft);
+        if (radii.Empty())
+            return Outer;
+        Order.Rounded.push_back(TRoundedClip{Moved(DocumentPaddingBox(E), Scroll), radii, Outer});
+        return int32_t(Order.Rounded.size()) - 1;
     }
 
     THtDocument& Doc;

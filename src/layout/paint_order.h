@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/geometry.h"
+#include "layout/corner_radii.h"
 
 namespace qb {
 
@@ -34,9 +35,21 @@ struct TPaintItem {
     TPointF Scroll; // how far scrolled ancestors moved the item
 };
 
+// The rounded padding box of an element that clips on both axes, inside
+// the rounded clip Outer (-1: none).
+struct TRoundedClip {
+    TRectF Box;
+    TCornerRadii Radii;
+    int32_t Outer;
+};
+
 struct TPaintOrder {
     std::vector<TPaintItem> Items; // bottom first
     std::vector<TRectF> Clips;     // in document coordinates
+    // By clip: the innermost rounded clip (in Rounded) it lies in, -1 for
+    // none; the clip is its rectangle and each rounded clip out from there.
+    std::vector<int32_t> ClipRounding;
+    std::vector<TRoundedClip> Rounded;
 };
 
 // Walks Doc (laid out). Elements with display none, and content that lies

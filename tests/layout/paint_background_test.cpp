@@ -5,6 +5,8 @@
 
 #include "layout_test_support.h"
 
+#include "layout/image_element.h"
+
 using namespace qb;
 using namespace qb::test;
 
@@ -172,6 +174,71 @@ TEST(Backgrounds, DataPicturesAreDecodedOnce)
     EXPECT_EQ(doc->DataImages.Find(doc->CanvasKind(), PNG30x20), png);
     EXPECT_FALSE(doc->DataImages.Find(doc->CanvasKind(), u"data:image/png;base64,AAAA"));
     EXPECT_FALSE(doc->DataImages.Find(doc->CanvasKind(), u"data:image/png;base64"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RoundedClips, OverflowClipsToTheRoundedPaddingBox)
+{
+    const char16_t* clipped = u"<div style='height:50px;background:red'></div>";
+    EXPECT_EQ(PaintedRecords(u"<div style='overflow:hidden;border-radius:10px;border:2px solid transparent;width:50px;"
+                             u"height:30px'>" + std::u16string(clipped) + u"</div>"),
+        "save\n"
+        "clip 2 2 52 32\n"
+        "clip path M10 2 L44 2 A8 8 0 0 1 52 10 L52 24 A8 8 0 0 1 44 32 L10 32 A8 8 0 0 1 2 24 L2 10 A8 8 0 0 1 10 2 "
+        "Z\n"
+        "fill rect 2 2 50 50 brush FFFF0000\n"
+        "restore\n");
+    // Clipping on one axis only keeps the rectangle.
+    EXPECT_EQ(PaintedRecords(u"<div style='overflow-x:hidden;border-radius:10px;width:50px;height:30px'>"
+                             + std::u16string(clipped) + u"</div>"),
+        "save\n"
+        "clip 0 -1000000 50 1000000\n"
+        "fill rect 0 0 50 50 brush FFFF0000\n"
+        "restore\n");
+    // Content inside two rounded clips is clipped by both.
+    std::string nested = PaintedRecords(u"<div style='overflow:hidden;border-radius:10px;width:50px;height:30px'>"
+                                        u"<div style='overflow:hidden;border-radius:0 5px;height:20px'>"
+        + std::u16string(clipped) + u"</div></div>");
+    EXPECT_NE(nested.find("clip 0 0 50 20\n"
+                          "clip path M0 0 L45 0 A5 5 0 0 1 50 5 L50 20 L5 20 A5 5 0 0 1 0 15 L0 0 Z\n"
+                          "clip path M10 0 L40 0 A10 10 0 0 1 50 10 L50 20 A10 10 0 0 1 40 30 L10 30 A10 10 0 0 1 "
+                          "0 20 L0 10 A10 10 0 0 1 10 0 Z\n"
+                          "fill rect 0 0 50 50 brush FFFF0000\n"),
+        std::string::npos)
+        << nested;
+}
+
+TEST(RoundedClips, PictureClippedToItsRoundedContentBox)
+{
+    std::string records = PaintedRecords(u"<img id=i style='border-radius:10px;padding:2px'>", 200, [](THtDocument& Doc) {
+        static_cast<TImageElement*>(ById(Doc, u"i"))->SetDataSource(PNG30x20);
+        Doc.Layout(200, 600);
+    });
+    EXPECT_EQ(records,
+        "save\n"
+        "clip path M10 2 L24 2 A8 8 0 0 1 32 10 L32 14 A8 8 0 0 1 24 22 L10 22 A8 8 0 0 1 2 14 L2 10 A8 8 0 0 1 "
+        "10 2 Z\n"
+        "image 2 2 32 22 30 20\n"
+        "restore\n");
+}
+
+// Points in the corners a radius cuts off hit what lies below.
+TEST(RoundedClips, CutOffCornersAreNotHit)
+{
+    std::unique_ptr<THtDocument> doc = LayoutPage(
+        u"<div id=outer style='height:60px'><div id=r style='border-radius:20px;width:60px;height:40px'></div>"
+        u"<div id=c style='overflow:hidden;border-radius:20px;width:60px;height:20px'>"
+        u"<div id=in style='height:20px'></div></div></div>");
+    EXPECT_EQ(doc->ElementAtPoint(TPointF{1, 1}), ById(*doc, u"outer"));
+    EXPECT_EQ(doc->ElementAtPoint(TPointF{8, 8}), ById(*doc, u"r"));
+    EXPECT_EQ(doc->ElementAtPoint(TPointF{30, 1}), ById(*doc, u"r"));
+    EXPECT_EQ(doc->ElementAtPoint(TPointF{59, 39}), ById(*doc, u"outer"));
+    // The clipped child: cut off in the clip's corner, not beside it.
+    EXPECT_EQ(doc->ElementAtPoint(TPointF{1, 41}), ById(*doc, u"outer"));
+    EXPECT_EQ(doc->ElementAtPoint(TPointF{30, 41}), ById(*doc, u"in"));
 }
 
 } // namespace
