@@ -22,9 +22,12 @@ namespace {
 // No background is laid out in more tiles than this along one axis (a tile
 // is at least a pixel, so only a page this wide needs them).
 constexpr float kMaxTiles = 1e6f;
-// Gradient tiles are filled one by one up to this many; smaller ones over a
-// larger area fill it with one gradient over the positioning area.
-constexpr float kMaxGradientTiles = 1e5f;
+// Tiles are drawn one by one up to this many (a canvas that records them
+// keeps each). Smaller picture tiles over a larger area become one picture
+// stretched over their rows and columns (the same for the one-pixel
+// pictures that tile so finely); smaller gradient tiles one gradient over
+// the positioning area.
+constexpr float kMaxDrawnTiles = 65536;
 
 TAlphaColor Faded(TAlphaColor C, float Opacity) { return Opacity >= 1 ? C : FadeColor(C, Opacity); }
 
@@ -287,7 +290,9 @@ void PaintBackground(THtCanvas& Canvas, THtDocument& Doc, TElement& E, const TRe
         if (picture) {
             TTile t = LayOutTile(b, repeat, float(picture->Width()), float(picture->Height()), area);
             TRectF grid = tiled(t);
-            if (!IsEmpty(grid))
+            if (!IsEmpty(grid) && (grid.Width() / t.R.Width()) * (grid.Height() / t.R.Height()) > kMaxDrawnTiles)
+                Canvas.DrawImage(*picture, grid, Opacity);
+            else if (!IsEmpty(grid))
                 Canvas.TileImage(*picture, grid, 0, Opacity, t.RepeatX, t.RepeatY, TPointF{0, 0}, t.R.Width(),
                     t.R.Height());
         }
@@ -295,7 +300,7 @@ void PaintBackground(THtCanvas& Canvas, THtDocument& Doc, TElement& E, const TRe
             TTile t = LayOutTile(b, repeat, 0, 0, area);
             TRectF grid = tiled(t);
             float tw = t.R.Width(), th = t.R.Height();
-            if (!IsEmpty(grid) && (grid.Width() / tw) * (grid.Height() / th) > kMaxGradientTiles) {
+            if (!IsEmpty(grid) && (grid.Width() / tw) * (grid.Height() / th) > kMaxDrawnTiles) {
                 if (!IsEmpty(area))
                     FillGradientTile(Canvas, b.Gradient, area, seen, Opacity);
                 grid = TRectF{};

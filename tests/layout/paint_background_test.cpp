@@ -94,6 +94,13 @@ const TBackgroundCase kCases[] = {
         "clip 0 10 70 40\n"
         "image 0 0 30 20 30 20\n"
         "restore\n"},
+    // 80,000 one-pixel tiles.
+    {"TilesTooManyToDrawBecomeOneStretchedPicture",
+        u"<div style='height:400px;background:url(" PNG30x20 u");background-size:1px 1px'></div>",
+        "save\n"
+        "clip 0 0 200 400\n"
+        "image 0 0 200 400 30 20\n"
+        "restore\n"},
     {"PictureNotLoadedPaintsOnlyTheColour", u"<div style='width:100px;height:50px;background:#00f url(x.png)'></div>",
         "fill rect 0 0 100 50 brush FF0000FF\n"},
     {"PageBackgroundPicturePlacedInThePage",
