@@ -10,6 +10,8 @@
 #include "graphics/canvas.h"
 #include "graphics/brush.h"
 #include "graphics/canvas_objects.h"
+#include "graphics/path.h"
+#include "layout/corner_radii.h"
 #include "layout/document.h"
 #include "layout/flow.h"
 #include "layout/image_element.h"
@@ -180,7 +182,12 @@ private:
         props.Opacity = uint8_t(std::lround(std::clamp(shadow.Opacity * Opacity, 0.f, 1.f) * 255));
         props.Inset = shadow.Inset;
         props.HasBackground = Opacity >= 1 && (S.BackgroundColor() >> 24) == 0xFF;
-        Canvas.DrawShadow(nullptr, props);
+        // Corners of different radii: the shadow takes the box's outline.
+        TCornerRadii radii = ResolveCornerRadii(S, R.Width(), R.Height());
+        std::unique_ptr<THtPath> outline;
+        if (!radii.Empty() && !radii.Uniform())
+            outline = RoundedRectPath(Canvas.Kind(), R, radii);
+        Canvas.DrawShadow(outline.get(), props);
     }
 
     void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)

@@ -150,6 +150,9 @@ const TBackgroundCase kCases[] = {
         u"<div style='width:100px;height:50px;background:#00f;border-radius:10px 20px 0 5px'></div>",
         "fill path M10 0 L80 0 A20 20 0 0 1 100 20 L100 50 L5 50 A5 5 0 0 1 0 45 L0 10 A10 10 0 0 1 10 0 Z "
         "brush FF0000FF\n"},
+    {"ShadowTakesTheOutlineOfCornersOfDifferentRadii",
+        u"<div style='width:20px;height:10px;box-shadow:1px 1px 2px red;border-radius:5px 0 0 0'></div>",
+        "shadow 0 0 20 10 1 1 2 FFFF0000 path M5 0 L20 0 L20 10 L0 10 L0 5 A5 5 0 0 1 5 0 Z\n"},
     {"PictureClippedToTheRoundedBorderBox",
         u"<div style='width:30px;height:20px;border-radius:4px 4px 0 0;background:url(" PNG30x20 u")'></div>",
         "save\n"
