@@ -14,6 +14,7 @@
 #include "layout/flow.h"
 #include "layout/image_element.h"
 #include "layout/list_marker.h"
+#include "layout/paint_border.h"
 #include "layout/paint_order.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
@@ -228,48 +229,13 @@ private:
             }
             return;
         }
-        for (int32_t side = 0; side < 4; ++side)
-            if (widths[side] > 0)
-                PaintSide(R, side, widths[side], styles[side], colours[side]);
-    }
-
-    // The strip of a side inside the box R, Inset from its outer edge.
-    static TRectF SideStrip(const TRectF& R, int32_t Side, float W, float Inset = 0)
-    {
-        switch (Side) {
-        case bsdTop:
-            return TRectF{R.Left, R.Top + Inset, R.Right, R.Top + Inset + W};
-        case bsdRight:
-            return TRectF{R.Right - Inset - W, R.Top, R.Right - Inset, R.Bottom};
-        case bsdBottom:
-            return TRectF{R.Left, R.Bottom - Inset - W, R.Right, R.Bottom - Inset};
-        default:
-            return TRectF{R.Left + Inset, R.Top, R.Left + Inset + W, R.Bottom};
+        TBorderSides sides;
+        for (int32_t side = 0; side < 4; ++side) {
+            sides.Width[side] = widths[side];
+            sides.Style[side] = styles[side];
+            sides.Colour[side] = colours[side];
         }
-    }
-
-    void PaintSide(const TRectF& R, int32_t Side, float W, TLineStyle Style, TAlphaColor C)
-    {
-        if (Style == lsDashed || Style == lsDotted) {
-            // A line along the middle of the side.
-            TRectF strip = SideStrip(R, Side, W);
-            bool horizontal = Side == bsdTop || Side == bsdBottom;
-            float mx = (strip.Left + strip.Right) / 2, my = (strip.Top + strip.Bottom) / 2;
-            THtPen& pen = Canvas.GetPen(C, W);
-            pen.SetStyle(Style == lsDashed ? hpsDash : hpsDot);
-            if (horizontal)
-                Canvas.DrawLine(pen, strip.Left, my, strip.Right, my);
-            else
-                Canvas.DrawLine(pen, mx, strip.Top, mx, strip.Bottom);
-            return;
-        }
-        if (Style == lsDouble && W >= 3) {
-            float line = std::round(W / 3);
-            Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, line));
-            Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, line, W - line));
-            return;
-        }
-        Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, W));
+        PaintBorderSides(Canvas, R, sides);
     }
 
     // A collapsed table's cell draws its resolved edges, each centred on the
@@ -277,16 +243,15 @@ private:
     void PaintCollapsedEdges(TTableCell& Cell, const TRectF& R, float Opacity)
     {
         const TCollapsedEdge* edge = Cell.Collapsed;
+        TBorderSides sides;
         for (int32_t side = 0; side < 4; ++side) {
-            float w = NormalisedWidth(edge[side].Width);
-            TAlphaColor c = WithOpacity(edge[side].Color, Opacity);
-            if (w <= 0 || edge[side].Style == lsNone || edge[side].Style == lsHidden || Transparent(c))
-                continue;
-            TRectF outer{R.Left - NormalisedWidth(edge[bsdLeft].Width) / 2, R.Top - NormalisedWidth(edge[bsdTop].Width) / 2,
-                R.Right + NormalisedWidth(edge[bsdRight].Width) / 2,
-                R.Bottom + NormalisedWidth(edge[bsdBottom].Width) / 2};
-            PaintSide(outer, side, w, edge[side].Style, c);
+            sides.Width[side] = NormalisedWidth(edge[side].Width);
+            sides.Style[side] = edge[side].Style;
+            sides.Colour[side] = WithOpacity(edge[side].Color, Opacity);
         }
+        TRectF outer{R.Left - sides.Width[bsdLeft] / 2, R.Top - sides.Width[bsdTop] / 2,
+            R.Right + sides.Width[bsdRight] / 2, R.Bottom + sides.Width[bsdBottom] / 2};
+        PaintBorderSides(Canvas, outer, sides);
     }
 
     void PaintListMarker(TElement& E, const TBaseElementStyle& S, float Opacity)
