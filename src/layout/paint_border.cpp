@@ -180,7 +180,7 @@ void PaintMarks(THtCanvas& Canvas, const TRectF& R, const TBorderSides& S, int32
         return;
     bool dots = S.Style[Side] == lsDotted;
     float mark = dots ? w : 3 * w, gap = dots ? w : 2 * w;
-    float count = std::floor((length + gap) / (mark + gap));
+    float count = std::round((length + gap) / (mark + gap));
     if (count > kMaxMarks) {
         THtPen& pen = Canvas.GetPen(c, w);
         pen.SetStyle(dots ? hpsDot : hpsDash);
@@ -194,6 +194,10 @@ void PaintMarks(THtCanvas& Canvas, const TRectF& R, const TBorderSides& S, int32
     int32_t n = std::max(1, int32_t(count));
     if (n == 1)
         mark = length;
+    // Rounding up the count may leave too little room: the marks shorten so
+    // that the gaps keep half their length.
+    else if (float(n) * mark > length - float(n - 1) * gap / 2)
+        mark = (length - float(n - 1) * gap / 2) / float(n);
     float step = n > 1 ? (length - mark) / float(n - 1) : 0;
     for (int32_t i = 0; i < n; ++i) {
         float at = a0 + step * float(i);
