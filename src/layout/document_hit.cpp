@@ -41,37 +41,18 @@ bool TextHolds(TElement& E, TPointF P)
     return false;
 }
 
-bool SameLine(const TRectF& A, const TRectF& B)
-{
-    if (std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom))
-        return true;
-    // A box of no height (a picture not loaded) belongs to the line it touches.
-    auto within = [](const TRectF& Flat, const TRectF& R) { return Flat.Top >= R.Top && Flat.Top <= R.Bottom; };
-    return (A.Height() <= 0 && within(A, B)) || (B.Height() <= 0 && within(B, A));
-}
-
-// An inline element covers, on each line, the span from its first to its
-// last fragment there (its own boxes and its content's), as tall as they
-// are: so the gaps between its words and a picture of no height count.
+// An inline element covers, on each line, the span of its fragments there.
 bool InlineHolds(TElement& E, TPointF P)
 {
     TElement* owner = E.LayoutContainer();
     if (!owner || owner == &E)
         return false;
-    std::vector<TRectF> rows;
-    ForEachInlineFragment(E, [&](const TRectF& R) { rows.push_back(R); });
-    std::sort(rows.begin(), rows.end(), [](const TRectF& A, const TRectF& B) { return A.Top < B.Top; });
     TPointF o = owner->AbsoluteContentOrigin();
     TPointF shift = E.InlineShift(owner, true);
     TPointF local{P.X - o.X - shift.X, P.Y - o.Y - shift.Y};
-    for (size_t i = 0; i < rows.size();) {
-        TRectF row = rows[i++];
-        for (; i < rows.size() && SameLine(row, rows[i]); ++i)
-            row = TRectF{std::min(row.Left, rows[i].Left), std::min(row.Top, rows[i].Top),
-                std::max(row.Right, rows[i].Right), std::max(row.Bottom, rows[i].Bottom)};
-        if (Holds(row, local))
+    for (const TInlineLine& line : InlineLines(E))
+        if (Holds(line.R, local))
             return true;
-    }
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "layout/document.h"
 #include "layout/flow.h"
 #include "layout/image_element.h"
+#include "layout/inline_fragments.h"
 #include "layout/list_marker.h"
 #include "layout/paint_border.h"
 #include "layout/paint_order.h"
@@ -113,23 +114,62 @@ private:
         const TBaseElementStyle& s = *Item.E->Style();
         if (s.Visibility() == cvHidden)
             return;
-        TRectF r = Moved(BoxOf(*Item.E), FScroll);
-        bool shadow = !s.NoShadow() && !Item.E->HasFlag(efTableCell) && s.Display() != dsTableRow;
-        bool inset = shadow && s.BoxShadow().Inset;
-        if (shadow && !inset)
-            PaintBoxShadow(s, r, Item.Opacity);
-        if (!IsPageBackground(Doc, Item.E))
-            PaintBackground(*Item.E, s, r, Item.Opacity);
-        if (inset)
-            PaintBoxShadow(s, r, Item.Opacity);
-        auto* cell = dynamic_cast<TTableCell*>(Item.E);
-        if (cell && cell->Table() && cell->Table()->Collapsed())
-            PaintCollapsedEdges(*cell, r, Item.Opacity);
-        else
-            PaintBorder(*Item.E, s, r, Item.Opacity);
+        if (s.Display() == dsInline) {
+            for (const TBoxPiece& piece : InlinePieces(*Item.E))
+                PaintBox(*Item.E, s, Moved(piece.R, FScroll), Item.Opacity, piece.Start, piece.End);
+        } else {
+            PaintBox(*Item.E, s, Moved(Item.E->AbsoluteBorderRect(), FScroll), Item.Opacity, true, true);
+        }
         PaintListMarker(*Item.E, s, Item.Opacity);
         if (auto* image = dynamic_cast<TImageElement*>(Item.E))
-            PaintImage(*image, r, Item.Opacity);
+            PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+    }
+
+    // Shadows, background and border of one box of an element (an inline
+    // element's: one per line); Start and End: whether the box has the
+    // element's start and end edges.
+    void PaintBox(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity, bool Start, bool End)
+    {
+        bool shadow = !S.NoShadow() && !E.HasFlag(efTableCell) && S.Display() != dsTableRow;
+        bool inset = shadow && S.BoxShadow().Inset;
+        if (shadow && !inset)
+            PaintBoxShadow(S, R, Opacity);
+        if (!IsPageBackground(Doc, &E))
+            PaintBackground(E, S, R, Opacity);
+        if (inset)
+            PaintBoxShadow(S, R, Opacity);
+        auto* cell = dynamic_cast<TTableCell*>(&E);
+        if (cell && cell->Table() && cell->Table()->Collapsed())
+            PaintCollapsedEdges(*cell, R, Opacity);
+        else
+            PaintBorder(E, S, R, Opacity, Start, End);
+    }
+
+    struct TBoxPiece {
+        TRectF R;
+        bool Start, End;
+    };
+
+    // An inline element's box on each of its lines, in document coordinates:
+    // the span of its fragments there, grown by its padding and border above
+    // and below; only the first line has its start edge (left in left-to-right
+    // text, right in right-to-left) and only the last its end edge.
+    std::vector<TBoxPiece> InlinePieces(TElement& E) const
+    {
+        std::vector<TBoxPiece> pieces;
+        TElement* owner = E.LayoutContainer();
+        if (!owner || owner == &E)
+            return pieces;
+        TPointF o = owner->AbsoluteContentOrigin();
+        TPointF shift = E.InlineShift(owner, true);
+        o.X += shift.X;
+        o.Y += shift.Y;
+        for (const TInlineLine& line : InlineLines(E)) {
+            TRectF r{line.R.Left + o.X, line.R.Top + o.Y - E.PaddingTop - E.BorderTop, line.R.Right + o.X,
+                line.R.Bottom + o.Y + E.PaddingBottom + E.BorderBottom};
+            pieces.push_back(TBoxPiece{r, line.First, line.Last});
+        }
+        return pieces;
     }
 
     // A decoded picture fills the content box; one not loaded yet shows as
@@ -198,10 +238,15 @@ private:
         Canvas.DrawShadow(nullptr, props);
     }
 
-    void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
+    void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity, bool Start, bool End)
     {
         float widths[4] = {NormalisedWidth(E.BorderTop), NormalisedWidth(E.BorderRight),
             NormalisedWidth(E.BorderBottom), NormalisedWidth(E.BorderLeft)};
+        bool rtl = S.CalculatedDirection() == cdRTL;
+        if (!Start)
+            widths[rtl ? bsdRight : bsdLeft] = 0;
+        if (!End)
+            widths[rtl ? bsdLeft : bsdRight] = 0;
         TLineStyle styles[4];
         TAlphaColor colours[4];
         bool any = false;

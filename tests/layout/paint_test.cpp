@@ -181,6 +181,22 @@ const TPaintCase kCases[] = {
         "text 0 0 10 10 \"ab\" font Arial 10 FF000000\n"},
     {"PictureNotLoadedIsAPlaceholderFrame", u"<img width=20 height=10 style='padding:1px'>",
         "stroke rect 1 1 20 10 pen FFA0A0A0 1\n"},
+    {"InlineBoxPaintsPerLineStartEdgeFirstEndEdgeLast",
+        u"<div style='width:40px'>x <span style='background:red;border:1px solid blue;padding:0 2px'>abc def</span>"
+        u"</div>",
+        "text 0 0 5 10 \"x\" font Arial 10 FF000000\n"
+        // the first line: the left border and padding, no right edge
+        "fill rect 10 -1 18 12 brush FFFF0000\n"
+        "fill rect 10 -1 18 1 brush FF0000FF\n"
+        "fill rect 10 10 18 1 brush FF0000FF\n"
+        "fill rect 10 0 1 10 brush FF0000FF\n"
+        // the second: from the line's start, with the right padding and border
+        "fill rect 0 9 18 12 brush FFFF0000\n"
+        "fill rect 0 9 18 1 brush FF0000FF\n"
+        "fill rect 17 10 1 10 brush FF0000FF\n"
+        "fill rect 0 20 18 1 brush FF0000FF\n"
+        "text 13 0 28 10 \"abc\" font Arial 10 FF000000\n"
+        "text 0 10 15 20 \"def\" font Arial 10 FF000000\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
