@@ -7,6 +7,7 @@
 #include "layout/inline_fragments.h"
 #include "layout/line_block.h"
 #include "layout/paint_order.h"
+#include "layout/paint_transform.h"
 #include "layout/text_element.h"
 
 namespace qb {
@@ -56,6 +57,62 @@ bool InlineHolds(TElement& E, TPointF P)
     return false;
 }
 
+// The point in the coordinates of each group of the paint order: mapped
+// through the inverse of the transforms on the way in, and left out where a
+// clip around a transformed group does not hold it. Worked out once per
+// group.
+class TGroupPoints {
+public:
+    TGroupPoints(const TPaintOrder& AOrder, TPointF AP)
+        : Order(AOrder)
+        , P(AP)
+        , FState(AOrder.Groups.size(), kUnknown)
+        , FPoint(AOrder.Groups.size())
+    {
+    }
+
+    // False when the point cannot reach the group.
+    bool Map(int32_t Group, TPointF& Out)
+    {
+        std::vector<int32_t> chain;
+        for (int32_t g = Group; g >= 0 && FState[size_t(g)] == kUnknown; g = Order.Groups[size_t(g)].Parent)
+            chain.push_back(g);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            Resolve(*it);
+        if (Group < 0) {
+            Out = P;
+            return true;
+        }
+        Out = FPoint[size_t(Group)];
+        return FState[size_t(Group)] == kReached;
+    }
+
+private:
+    enum : uint8_t { kUnknown, kReached, kMissed };
+
+    void Resolve(int32_t G)
+    {
+        const TPaintGroup& g = Order.Groups[size_t(G)];
+        TPointF p = P;
+        bool reached = g.Parent < 0 || FState[size_t(g.Parent)] == kReached;
+        if (g.Parent >= 0)
+            p = FPoint[size_t(g.Parent)];
+        if (reached && g.Transformed) {
+            THtMatrixData inverse;
+            reached = (g.OuterClip < 0 || Holds(Order.Clips[size_t(g.OuterClip)], p)) && InvertMatrix(g.Matrix, inverse);
+            if (reached)
+                p = TransformPoint(inverse, p);
+        }
+        FState[size_t(G)] = reached ? kReached : kMissed;
+        FPoint[size_t(G)] = p;
+    }
+
+    const TPaintOrder& Order;
+    TPointF P;
+    std::vector<uint8_t> FState;
+    std::vector<TPointF> FPoint;
+};
+
 bool Matches(TElement& E, UStringView ATag, UStringView AStyleClass)
 {
     return (ATag == u"*" || E.Tag() == ATag) && (AStyleClass == u"*" || E.HasClass(AStyleClass));
@@ -82,11 +139,15 @@ TElement* THtDocument::GetElementAt(float X, float Y, UStringView ATag, UStringV
 TElement* THtDocument::ElementAtPoint(TPointF P)
 {
     TPaintOrder order = CollectPaintOrder(*this, true);
+    TGroupPoints points(order, P);
     for (auto it = order.Items.rbegin(); it != order.Items.rend(); ++it) {
-        if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], P))
+        TPointF local;
+        if (!points.Map(it->Group, local))
+            continue;
+        if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], local))
             continue;
         TElement& e = *it->E;
-        TPointF p{P.X - it->Scroll.X, P.Y - it->Scroll.Y};
+        TPointF p{local.X - it->Scroll.X, local.Y - it->Scroll.Y};
         if (e.IsText()) {
             TElement* parent = e.ElementParent();
             if (Hittable(static_cast<TTextElement&>(e).TextStyleSource()) && parent && TextHolds(e, p))

@@ -17,6 +17,7 @@
 #include "layout/list_marker.h"
 #include "layout/paint_border.h"
 #include "layout/paint_order.h"
+#include "layout/paint_scopes.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -62,30 +63,16 @@ public:
     {
         Order = CollectPaintOrder(Doc);
         PaintPageBackground();
+        TPaintScopes scopes(Canvas, Order, PageRect);
         for (const TPaintItem& item : Order.Items) {
-            EnterClip(item.Clip);
+            scopes.Enter(item);
             Paint(item);
         }
-        EnterClip(-1);
+        scopes.Finish();
     }
 
 private:
     static TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
-
-    // Clips change only between items of different clips: the canvas state
-    // is saved once per run of items that share one.
-    void EnterClip(int32_t Clip)
-    {
-        if (Clip == FCurrentClip)
-            return;
-        if (FCurrentClip >= 0)
-            Canvas.RestoreState();
-        FCurrentClip = Clip;
-        if (Clip >= 0) {
-            Canvas.SaveState();
-            Canvas.IntersectClip(Order.Clips[size_t(Clip)]);
-        }
-    }
 
     // The root's background covers the page; the body's does when the root
     // has none.
@@ -419,7 +406,6 @@ private:
     THtCanvas& Canvas;
     TRectF PageRect;
     TPaintOrder Order;
-    int32_t FCurrentClip = -1;
     TPointF FScroll{0, 0};
 };
 

@@ -115,3 +115,35 @@ TEST_F(RenderPaint, DifferentSidesMeetOnTheDiagonal)
 }
 
 } // namespace
+
+namespace {
+
+// Two overlapping children in a parent at half opacity composite as one
+// picture: where they overlap, the top child covers the one below, so the
+// overlap is no darker than the rest of the top child.
+TEST_F(RenderPaint, OpacityGroupOverlapIsNotDarker)
+{
+    QImage image = Render("<div style='opacity:0.5'>"
+                          "<div style='position:absolute;left:0;top:0;width:40px;height:40px;background:#0000ff'></div>"
+                          "<div style='position:absolute;left:20px;top:20px;width:40px;height:40px;"
+                          "background:#0000ff'></div></div>");
+    QRgb alone = image.pixel(10, 10), overlap = image.pixel(30, 30), top = image.pixel(50, 50);
+    EXPECT_TRUE(Near(alone, 0xFF7F7FFF, 3)) << Hex(alone);
+    EXPECT_TRUE(Near(overlap, alone, 2)) << Hex(overlap) << " against " << Hex(alone);
+    EXPECT_TRUE(Near(top, alone, 2)) << Hex(top);
+    EXPECT_EQ(image.pixel(70, 70), kWhite);
+}
+
+// A bar turned a quarter about its centre stands upright.
+TEST_F(RenderPaint, RotatedBoxStandsUpright)
+{
+    QImage image = Render("<div style='margin-top:40px;width:80px;height:10px;background:#ff0000;"
+                          "transform:rotate(90deg)'></div>");
+    // Laid out at 0..80 x 40..50; turned about (40, 45): 35..45 x 5..85.
+    EXPECT_TRUE(Near(image.pixel(40, 10), 0xFFFF0000)) << Hex(image.pixel(40, 10));
+    EXPECT_TRUE(Near(image.pixel(40, 80), 0xFFFF0000)) << Hex(image.pixel(40, 80));
+    EXPECT_EQ(image.pixel(10, 45), kWhite);
+    EXPECT_EQ(image.pixel(70, 45), kWhite);
+}
+
+} // namespace

@@ -150,11 +150,17 @@ const TPaintCase kCases[] = {
         u"<div style='overflow:hidden;height:0'><div style='background:red;height:5px'></div></div>"
         u"<div style='visibility:hidden;background:red;height:5px'><span style='visibility:visible'>v</span></div>",
         "text 0 0 5 10 \"v\" font Arial 10 FF000000\n"},
-    {"OpacityMultipliesDownAndZeroPaintsNothing",
+    {"OpacityGroupIsALayerALoneBoxTakesItInItsColourZeroPaintsNothing",
         u"<div style='opacity:0.5;background:#ff0000;height:5px'><div style='opacity:0.5;background:#0000ff;"
-        u"height:5px'></div></div><div style='opacity:0;background:red;height:5px'>x</div>",
-        "fill rect 0 0 200 5 brush 80FF0000\n"
-        "fill rect 0 0 200 5 brush 400000FF\n"},
+        u"height:5px'></div></div><div style='opacity:0;background:red;height:5px'>x</div>"
+        u"<div style='opacity:0.25;background:#00ff00;height:5px'></div>",
+        "save\n"
+        "layer .5\n"
+        "fill rect 0 0 200 5 brush FFFF0000\n"
+        "fill rect 0 0 200 5 brush 800000FF\n"
+        "end layer\n"
+        "restore\n"
+        "fill rect 0 10 200 5 brush 4000FF00\n"},
     {"ListMarkersNumbersFromStartAndDiscs", u"<ol start=5><li>x</li><li>y</li></ol><ul><li>z</li></ul>",
         "text 20 10 30 20 \"5.\" font Arial 10 FF000000\n"
         "text 40 10 45 20 \"x\" font Arial 10 FF000000\n"
@@ -197,6 +203,37 @@ const TPaintCase kCases[] = {
         "fill rect 0 20 18 1 brush FF0000FF\n"
         "text 13 0 28 10 \"abc\" font Arial 10 FF000000\n"
         "text 0 10 15 20 \"def\" font Arial 10 FF000000\n"},
+    {"TransformSetsTheMatrixAroundTheBoxAndItsContent",
+        u"<div style='transform:translate(10px,5px);background:red;width:20px;height:10px'>a</div>"
+        u"<div style='transform:rotate(90deg);background:blue;width:20px;height:10px'></div>",
+        "save\n"
+        "matrix 1 0 0 1 10 5\n"
+        "fill rect 0 0 20 10 brush FFFF0000\n"
+        "text 0 0 5 10 \"a\" font Arial 10 FF000000\n"
+        "restore\n"
+        // a quarter turn about the box's centre (10, 15)
+        "save\n"
+        "matrix 0 1 -1 0 25 5\n"
+        "fill rect 0 10 20 10 brush FF0000FF\n"
+        "restore\n"},
+    {"ClipAroundATransformStaysOutsideItsMatrixClipInsideGoesIn",
+        u"<div style='overflow:hidden;height:50px'><div style='transform:scale(2) translateX(5px);"
+        u"transform-origin:0 0;overflow:hidden;height:20px'><p style='margin:0'>t</p></div></div>",
+        "save\n"
+        "clip 0 0 200 50\n"
+        "save\n"
+        "matrix 2 0 0 2 10 0\n"
+        "save\n"
+        "clip 0 0 200 20\n"
+        "text 0 0 5 10 \"t\" font Arial 10 FF000000\n"
+        "restore\n"
+        "restore\n"
+        "restore\n"},
+    {"ZeroScaleShowsNothingInlineBoxesAreNotTransformed",
+        u"<div style='transform:scale(0);background:red;height:5px'>a</div>"
+        u"<span style='transform:translateX(9px);background:blue'>b</span>",
+        "fill rect 0 5 5 10 brush FF0000FF\n"
+        "text 0 5 5 15 \"b\" font Arial 10 FF000000\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
