@@ -66,6 +66,9 @@ public:
         TPaintScopes scopes(Canvas, Order, PageRect);
         for (const TPaintItem& item : Order.Items) {
             scopes.Enter(item);
+            FPage = scopes.PageRect();
+            if (!item.E->IsText() && OutsidePage(item))
+                continue;
             Paint(item);
         }
         scopes.Finish();
@@ -73,6 +76,37 @@ public:
 
 private:
     static TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
+
+    // Whether all an element paints itself (not its content, which are items
+    // of their own) lies outside the page: its box, grown by its shadow, a
+    // collapsed cell's edges and antialiasing, and its list marker.
+    bool OutsidePage(const TPaintItem& Item) const
+    {
+        if (!FPage)
+            return false;
+        TElement& e = *Item.E;
+        const TBaseElementStyle& s = *e.Style();
+        TRectF r = Moved(BoxOf(e), Item.Scroll);
+        float grow = 2;
+        if (!s.NoShadow()) {
+            TElementShadow shadow = s.BoxShadow();
+            grow += std::fabs(MeasureToPx(shadow.HOffset)) + std::fabs(MeasureToPx(shadow.VOffset))
+                + 2 * std::fabs(MeasureToPx(shadow.Blur));
+        }
+        if (auto* cell = dynamic_cast<TTableCell*>(&e))
+            for (const TCollapsedEdge& edge : cell->Collapsed)
+                grow = std::max(grow, 2 + edge.Width);
+        r = TRectF{r.Left - grow, r.Top - grow, r.Right + grow, r.Bottom + grow};
+        TListMarker m;
+        if (GetListMarker(e, m)) {
+            TPointF o = e.AbsoluteContentOrigin();
+            TRectF mr = Moved(m.Rect, TPointF{o.X + Item.Scroll.X, o.Y + Item.Scroll.Y});
+            r = TRectF{std::min(r.Left, mr.Left - 2), std::min(r.Top, mr.Top - 2), std::max(r.Right, mr.Right + 2),
+                std::max(r.Bottom, mr.Bottom + 2)};
+        }
+        // Not culled when the sums overflow: NaN compares false.
+        return r.Bottom < FPage->Top || r.Top > FPage->Bottom || r.Right < FPage->Left || r.Left > FPage->Right;
+    }
 
     // The root's background covers the page; the body's does when the root
     // has none.
@@ -381,8 +415,9 @@ private:
             // Runs wholly above or below the page are left out: each page of
             // paged output would otherwise carry the whole document's text.
             float shadowDy = shadow ? MeasureToPx(textShadow.VOffset) : 0;
-            if (std::max(r.Bottom, r.Bottom + shadowDy) <= PageRect.Top
-                || std::min(r.Top, r.Top + shadowDy) >= PageRect.Bottom)
+            if (FPage
+                && (std::max(r.Bottom, r.Bottom + shadowDy) <= FPage->Top
+                    || std::min(r.Top, r.Top + shadowDy) >= FPage->Bottom))
                 continue;
             if (!space && shadow) {
                 THtTextStyle shadowStyle = ts;
@@ -406,6 +441,7 @@ private:
     THtCanvas& Canvas;
     TRectF PageRect;
     TPaintOrder Order;
+    const TRectF* FPage = nullptr; // the page in the current group's coordinates; none: unknown
     TPointF FScroll{0, 0};
 };
 

@@ -234,6 +234,16 @@ const TPaintCase kCases[] = {
         u"<span style='transform:translateX(9px);background:blue'>b</span>",
         "fill rect 0 5 5 10 brush FF0000FF\n"
         "text 0 5 5 15 \"b\" font Arial 10 FF000000\n"},
+    {"BoxesBelowThePageAreLeftOutUnlessAShadowOrATransformReachesIn",
+        u"<div style='height:610px'></div><div style='background:red;height:5px'></div>"
+        u"<div style='background:red;height:5px;box-shadow:0 -30px 0 blue'></div>"
+        u"<div style='background:lime;height:5px;transform:translateY(-100px)'></div>",
+        "shadow 0 615 200 620 0 -30 0 FF0000FF\n"
+        "fill rect 0 615 200 5 brush FFFF0000\n"
+        "save\n"
+        "matrix 1 0 0 1 0 -100\n"
+        "fill rect 0 620 200 5 brush FF00FF00\n"
+        "restore\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
