@@ -88,10 +88,20 @@ float Origin(const TMeasure& M, float Size)
     return M.Given() ? Length(M, Size) : Size / 2;
 }
 
+// A transform that scales or moves past these is taken as showing nothing:
+// the box would span millions of pages, past what backends rasterise.
+constexpr float kMaxFactor = 1e5f, kMaxOffset = 1e7f;
+
 bool Finite(const THtMatrixData& M)
 {
     return std::isfinite(M.m11) && std::isfinite(M.m12) && std::isfinite(M.m21) && std::isfinite(M.m22)
         && std::isfinite(M.dx) && std::isfinite(M.dy);
+}
+
+bool Bounded(const THtMatrixData& M)
+{
+    return std::fabs(M.m11) <= kMaxFactor && std::fabs(M.m12) <= kMaxFactor && std::fabs(M.m21) <= kMaxFactor
+        && std::fabs(M.m22) <= kMaxFactor && std::fabs(M.dx) <= kMaxOffset && std::fabs(M.dy) <= kMaxOffset;
 }
 
 } // namespace
@@ -113,7 +123,7 @@ TTransformResult ElementTransform(const TElement& E, const TRectF& R, THtMatrixD
     for (auto it = t.Items.rbegin(); it != t.Items.rend(); ++it)
         m = MultiplyMatrix(m, FunctionMatrix(*it, w, h));
     m = MultiplyMatrix(m, TranslationMatrix(ox, oy));
-    if (!Finite(m))
+    if (!Finite(m) || !Bounded(m))
         return trInvisible;
     // A box flattened to a line or a point shows nothing.
     if (!(std::fabs(THtCustomMatrix(m).Determinant()) >= kFlat))

@@ -7,7 +7,9 @@
 // translateZ (nothing), rotate (an optional centre after the angle),
 // rotateX (the box seen tilted: its height times the cosine), skew, scale,
 // scaleX, scaleY and matrix(a, b, c, d, e, f). Percentages of translations
-// and of the origin refer to the border box.
+// and of the origin refer to the border box. A transform that flattens the
+// box, or scales it past 100000 times or moves it past 10^7 px, shows
+// nothing.
 
 #include "core/geometry.h"
 #include "graphics/matrix.h"

@@ -54,8 +54,9 @@ public:
     void IntersectClip(const THtPath& ClipPath) override;
     void SetSmoothingMode(bool Smooth) override;
     // On an image, a layer is an image of the part of the device inside the
-    // clip, composited at the opacity when it ends; on other devices (PDF)
-    // the drawings inside take the opacity one by one.
+    // clip, composited at the opacity when it ends; on other devices (PDF),
+    // and past 128 MiB of open layer images, the drawings inside take the
+    // opacity one by one.
     void BeginLayer(float Opacity) override;
     void EndLayer() override;
     void MatrixTransform(const THtMatrixData& M, bool Add) override;

@@ -7,6 +7,15 @@
 
 namespace qb {
 
+namespace {
+
+// The pixels all open layer images may hold together (128 MiB); layers
+// past it, as deep nests of translucent elements ask for, take the opacity
+// on the painter instead.
+constexpr qint64 kMaxLayerPixels = 32 * 1024 * 1024;
+
+} // namespace
+
 void THtCanvasQt::BeginLayer(float Opacity)
 {
     auto layer = std::make_unique<TLayer>();
@@ -20,10 +29,14 @@ void THtCanvasQt::BeginLayer(float Opacity)
     }
     QPaintDevice* device = FPainter->device();
     layer->OnImage = FPainter->paintEngine() && FPainter->paintEngine()->type() == QPaintEngine::Raster && device;
-    if (!layer->OnImage) {
+    auto onPainter = [&] {
+        layer->OnImage = false;
         FPainter->save();
         FPainter->setOpacity(FPainter->opacity() * layer->Opacity);
         FLayers.push_back(std::move(layer));
+    };
+    if (!layer->OnImage) {
+        onPainter();
         return;
     }
     // The image covers what can show: the device within the clip.
@@ -31,6 +44,14 @@ void THtCanvasQt::BeginLayer(float Opacity)
     if (FPainter->hasClipping())
         area &= FPainter->combinedTransform().mapRect(FPainter->clipBoundingRect()).toAlignedRect();
     area = area.isEmpty() ? QRect(0, 0, 1, 1) : area;
+    qint64 pixels = qint64(area.width()) * area.height();
+    for (const auto& open : FLayers)
+        if (open->OnImage)
+            pixels += qint64(open->Image.width()) * open->Image.height();
+    if (pixels > kMaxLayerPixels) {
+        onPainter();
+        return;
+    }
     layer->Origin = area.topLeft();
     layer->Image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer->Image.fill(Qt::transparent);
