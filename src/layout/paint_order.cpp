@@ -33,13 +33,15 @@ bool ClipsOverflow(const TBaseElementStyle& S)
 }
 
 // The layer of an element in its stacking context: z-index x 2 when given,
-// 1 for other positioned and floated elements, plus the parent's layer.
+// 1 for other positioned, floated, transformed and translucent elements,
+// plus the parent's layer.
 int32_t OwnLayer(const TBaseElementStyle& S, int32_t ParentLayer)
 {
     if (S.HasProp(cspZIndex))
         return S.ZIndex() * 2 + ParentLayer;
+    // A transformed or translucent element paints as a positioned one does.
     bool positioned = (S.Position() != epStatic && S.Position() != epRunning) || S.Float() == fLeft
-        || S.Float() == fRight;
+        || S.Float() == fRight || S.HasTransform() || S.Opacity() < 1;
     return positioned ? ParentLayer + 1 : ParentLayer;
 }
 

@@ -6,8 +6,8 @@
 // ancestors moved it, sorted so that what paints later lies on top.
 //
 // Elements paint in layers: each has a layer value (z-index x 2 for a
-// positioned element that gives a non-zero z-index, 1 for other positioned
-// and for floated elements, else its parent's), the layers in ascending
+// positioned element that gives a non-zero z-index, 1 for other positioned,
+// floated, transformed and translucent elements, else its parent's), the layers in ascending
 // order, each in document order. A stacking context's content paints with
 // its box, before what follows the context in its parent's layer.
 

@@ -244,6 +244,23 @@ const TPaintCase kCases[] = {
         "matrix 1 0 0 1 0 -100\n"
         "fill rect 0 620 200 5 brush FF00FF00\n"
         "restore\n"},
+    {"TransformedAndTranslucentPaintOverLaterInFlowBlocks",
+        u"<div style='transform:translate(1px,0);background:red;height:10px'></div>"
+        u"<div style='opacity:0.5;border:1px solid lime;height:8px'></div>"
+        u"<div style='margin-top:-15px;background:blue;height:10px'></div>",
+        "fill rect 0 5 200 10 brush FF0000FF\n"
+        "save\n"
+        "matrix 1 0 0 1 1 0\n"
+        "fill rect 0 0 200 10 brush FFFF0000\n"
+        "restore\n"
+        "save\n"
+        "layer .5\n"
+        "fill rect 0 10 200 1 brush FF00FF00\n"
+        "fill rect 199 11 1 8 brush FF00FF00\n"
+        "fill rect 0 19 200 1 brush FF00FF00\n"
+        "fill rect 0 11 1 8 brush FF00FF00\n"
+        "end layer\n"
+        "restore\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
