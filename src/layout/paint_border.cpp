@@ -120,27 +120,16 @@ TQuad BandQuad(const TRectF& R, const TBorderSides& S, int32_t Side, const TBand
     return q;
 }
 
-// The quad as a rectangle when its edges are axis-aligned.
+// The quad as a rectangle when its edges are axis-aligned: the outer and
+// inner edges of a side's quad are parallel, so its ends must be too.
 bool AsRect(const TQuad& Q, TRectF& R)
 {
-    float xs[2] = {Q[0].X, Q[0].X}, ys[2] = {Q[0].Y, Q[0].Y};
-    for (const TPointF& p : Q) {
-        bool knownX = p.X == xs[0] || p.X == xs[1], knownY = p.Y == ys[0] || p.Y == ys[1];
-        if (!knownX) {
-            if (xs[1] != xs[0])
-                return false;
-            xs[1] = p.X;
-        }
-        if (!knownY) {
-            if (ys[1] != ys[0])
-                return false;
-            ys[1] = p.Y;
-        }
-    }
-    for (const TPointF& p : Q)
-        if (std::count_if(Q.begin(), Q.end(), [&](const TPointF& o) { return o.X == p.X && o.Y == p.Y; }) > 1)
-            return false;
-    R = TRectF{std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]), std::max(ys[0], ys[1])};
+    bool alongX = Q[0].Y == Q[1].Y && Q[2].Y == Q[3].Y && Q[0].X == Q[3].X && Q[1].X == Q[2].X;
+    bool alongY = Q[0].X == Q[1].X && Q[2].X == Q[3].X && Q[0].Y == Q[3].Y && Q[1].Y == Q[2].Y;
+    if (!alongX && !alongY)
+        return false;
+    R = TRectF{std::min(Q[0].X, Q[2].X), std::min(Q[0].Y, Q[2].Y), std::max(Q[0].X, Q[2].X),
+        std::max(Q[0].Y, Q[2].Y)};
     return true;
 }
 
