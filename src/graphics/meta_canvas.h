@@ -86,6 +86,8 @@ public:
     void RestoreState() override;
     void IntersectClip(const TRectF& R) override;
     void IntersectClip(const THtPath& ClipPath) override;
+    void BeginLayer(float Opacity) override;
+    void EndLayer() override;
     void DrawPath(THtPen& Pen, const THtPath& Path) override;
     void FillPath(THtBrush& Brush, const THtPath& Path) override;
     void DrawLine(THtPen& Pen, float x1, float y1, float x2, float y2) override;

@@ -134,3 +134,19 @@ TEST_F(RenderPdf, UsageErrors)
 }
 
 } // namespace
+
+namespace {
+
+// Translucent and turned content stays text in the PDF: the opacity group
+// takes its opacity on the PDF painter instead of becoming a picture.
+TEST_F(RenderPdf, TranslucentAndTransformedTextStaysText)
+{
+    Render("<div style='opacity:0.5'><p>Faded heading</p><p style='transform:rotate(10deg)'>Turned line</p></div>",
+        "400");
+    std::string text = Text();
+    // Turned text reads in its own order: the words are what counts.
+    for (const char* word : {"Faded", "heading", "Turned", "line"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+}
+
+} // namespace
