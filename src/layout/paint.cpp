@@ -59,6 +59,10 @@ public:
     void Run()
     {
         Order = CollectPaintOrder(Doc);
+        // The document's own opacity covers the whole page.
+        if (Doc.Opacity < 1)
+            for (TPaintItem& item : Order.Items)
+                item.Opacity *= std::max(0.f, Doc.Opacity);
         PaintPageBackground();
         for (const TPaintItem& item : Order.Items) {
             EnterClip(item.Clip);
@@ -94,7 +98,7 @@ private:
         for (TElement* e : {root, body}) {
             if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone)
                 continue;
-            TAlphaColor c = WithOpacity(e->Style()->BackgroundColor(), e->Style()->Opacity());
+            TAlphaColor c = WithOpacity(e->Style()->BackgroundColor(), e->Style()->Opacity() * Doc.Opacity);
             if (!Transparent(c)) {
                 Canvas.FillRectangle(Canvas.GetBrush(c), PageRect);
                 return;
