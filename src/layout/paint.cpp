@@ -42,9 +42,9 @@ float NormalisedWidth(float W)
     return W <= 0.5f ? 1 : std::round(W);
 }
 
-bool IsPageBackground(const THtDocument& Doc, const TElement* E)
+bool IsPageBackground(const THtDocument& Doc, const TElement* Body, const TElement* E)
 {
-    return E == Doc.Body() || (E->ElementParent() == &Doc && E->Tag() == u"html");
+    return E == Body || (E->ElementParent() == &Doc && E->Tag() == u"html");
 }
 
 class TPainter {
@@ -53,6 +53,7 @@ public:
         : Doc(ADoc)
         , Canvas(ACanvas)
         , PageRect(APageRect)
+        , Body(ADoc.Body())
     {
     }
 
@@ -93,9 +94,8 @@ private:
     // has none.
     void PaintPageBackground()
     {
-        TElement* body = Doc.Body();
-        TElement* root = body ? body->ElementParent() : nullptr;
-        for (TElement* e : {root, body}) {
+        TElement* root = Body ? Body->ElementParent() : nullptr;
+        for (TElement* e : {root, Body}) {
             if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone)
                 continue;
             TAlphaColor c = WithOpacity(e->Style()->BackgroundColor(), e->Style()->Opacity() * Doc.Opacity);
@@ -118,10 +118,15 @@ private:
             return;
         TRectF r = Moved(BoxOf(*Item.E), FScroll);
         bool shadow = !s.NoShadow() && !Item.E->HasFlag(efTableCell) && s.Display() != dsTableRow;
+        // What an element paints without a shadow (background, borders,
+        // marker, picture) lies within its box's rows: a box wholly above
+        // or below the page paints nothing there.
+        if (!shadow && (r.Bottom <= PageRect.Top || r.Top >= PageRect.Bottom))
+            return;
         bool inset = shadow && s.BoxShadow().Inset;
         if (shadow && !inset)
             PaintBoxShadow(s, r, Item.Opacity);
-        if (!IsPageBackground(Doc, Item.E))
+        if (!IsPageBackground(Doc, Body, Item.E))
             PaintBackground(*Item.E, s, r, Item.Opacity);
         if (inset)
             PaintBoxShadow(s, r, Item.Opacity);
@@ -412,6 +417,7 @@ private:
     THtDocument& Doc;
     THtCanvas& Canvas;
     TRectF PageRect;
+    TElement* Body; // the page's body, asked once
     TPaintOrder Order;
     int32_t FCurrentClip = -1;
     TPointF FScroll{0, 0};

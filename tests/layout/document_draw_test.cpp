@@ -42,12 +42,15 @@ TEST(DocumentDraw, PaintsTheVisiblePartOfThePage)
     EXPECT_NE(top.find("fill rect 0 0 200 20 brush FFFF0000"), std::string::npos) << top;
     EXPECT_NE(top.find("text 0 20 5 30 \"a\""), std::string::npos) << top;
     EXPECT_EQ(top.find("\"b\""), std::string::npos) << top;
+    EXPECT_EQ(top.find("brush FF0000FF"), std::string::npos) << top; // boxes below the view are left out
     // Scrolled to the bottom: the last block's text shows, the first's not.
     doc->Draw(nullptr, kView, kView, 0, -260);
     std::string bottom = Records(*doc);
     EXPECT_EQ(doc->PaintCount, 2);
     EXPECT_EQ(bottom.find("\"a\""), std::string::npos) << bottom;
     EXPECT_NE(bottom.find("\"b\""), std::string::npos) << bottom;
+    EXPECT_NE(bottom.find("fill rect 0 320 200 20 brush FF0000FF"), std::string::npos) << bottom;
+    EXPECT_EQ(bottom.find("brush FFFF0000"), std::string::npos) << bottom;
     EXPECT_FLOAT_EQ(doc->ViewportToDocument(TPointF{10, 10}).Y, 270);
 }
 
