@@ -359,6 +359,18 @@ private:
         return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; });
     }
 
+    // Whether every line box of T, moved down by Dy, lies wholly above or
+    // below the page.
+    bool OutsidePage(const TTextElement& T, float Dy) const
+    {
+        for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
+            const TRectF r = T.LineBlocks[i]->R();
+            if (r.Bottom + Dy > PageRect.Top && r.Top + Dy < PageRect.Bottom)
+                return false;
+        }
+        return true;
+    }
+
     void PaintText(TTextElement& T, float Opacity)
     {
         const TBaseElementStyle* s = T.TextStyleSource();
@@ -369,6 +381,10 @@ private:
         TPointF shift = T.InlineShift(owner, false);
         shift.X += FScroll.X;
         shift.Y += FScroll.Y;
+        // A text wholly above or below the page, with no shadow to reach
+        // into it, is left before its style is read.
+        if (OutsidePage(T, o.Y + shift.Y) && s->NoTextShadow())
+            return;
         THtTextStyle ts = T.TextStyle;
         ts.Color = WithOpacity(s->TextColor(), Opacity);
         bool underline, lineThrough;
