@@ -5,9 +5,11 @@
 // 800 px with the Qt backend's real fonts and paints the first screen
 // (800 x 600) through THtDocument::Draw into a QImage; QTextDocument does
 // setHtml, lays out at 800 px and draws the same rectangle with
-// drawContents into a QImage of the same size. Both start from the page's
-// text and include the picture's allocation and white fill. PageOnly times
-// the engine's paint alone, of a page laid out before.
+// drawContents into a QImage of the same size. The *_whole cases paint the
+// whole page instead: a picture as tall as the engine lays the page out
+// (at most 20000 px), the same for both. Both start from the page's text and
+// include the picture's allocation and white fill. PaintOnly times the
+// engine's paint of the first screen alone, of a page laid out before.
 //
 // Generate: one press of the demo's button with its built-in template and
 // feed: the report renders the HTML, the view's document parses, styles and
@@ -20,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/demo_samples.h"
@@ -28,6 +32,7 @@
 #include "graphics/qt/qt_application.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "layout/document.h"
+#include "layout/paging.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -73,12 +78,12 @@ struct TGenerateTexts {
 } // namespace
 
 // The timed passes, named for callgrind's --toggle-collect.
-__attribute__((noinline)) QImage QbPaintPageOnce(const std::string& Bytes)
+__attribute__((noinline)) QImage QbPaintPageOnce(const std::string& Bytes, int Height)
 {
     qb::THtDocument doc(&QtKind());
     doc.LoadBytes(Bytes);
     doc.Layout(kWidth, kHeight);
-    QImage image = WhiteImage(kWidth, kHeight);
+    QImage image = WhiteImage(kWidth, Height);
     DrawView(doc, image);
     return image;
 }
@@ -88,15 +93,15 @@ __attribute__((noinline)) void QbPaintOnlyOnce(qb::THtDocument& Doc, QImage& Ima
     DrawView(Doc, Image);
 }
 
-__attribute__((noinline)) QImage QtTextDocumentPaintOnce(const QString& Html)
+__attribute__((noinline)) QImage QtTextDocumentPaintOnce(const QString& Html, int Height)
 {
     QTextDocument doc;
     doc.setTextWidth(kWidth);
     doc.setHtml(Html);
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
-    QImage image = WhiteImage(kWidth, kHeight);
+    QImage image = WhiteImage(kWidth, Height);
     QPainter painter(&image);
-    doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
+    doc.drawContents(&painter, QRectF(0, 0, kWidth, Height));
     painter.end();
     return image;
 }
@@ -114,16 +119,32 @@ __attribute__((noinline)) QImage QbGenerateOnce(const TGenerateTexts& Texts)
 
 namespace {
 
-void BM_PaintPage(benchmark::State& state, const char* name)
+// The height painted: the first screen, or the whole page as the engine
+// lays it out (at most kMaxHeight), for both engines alike.
+constexpr int kMaxHeight = 20000;
+
+int PaintHeight(const std::string& Bytes, bool WholePage)
+{
+    if (!WholePage)
+        return kHeight;
+    qb::THtDocument doc(&QtKind());
+    doc.LoadBytes(Bytes);
+    doc.Layout(kWidth, kHeight);
+    return std::clamp(int(std::ceil(qb::PrintContentBottom(doc))), kHeight, kMaxHeight);
+}
+
+void BM_PaintPage(benchmark::State& state, const char* name, bool wholePage)
 {
     std::string bytes = Page(name);
     if (bytes.empty()) {
         state.SkipWithError("page missing");
         return;
     }
-    QbPaintPageOnce(bytes);
+    int height = PaintHeight(bytes, wholePage);
+    state.counters["height"] = height;
+    QbPaintPageOnce(bytes, height);
     for (auto _ : state)
-        benchmark::DoNotOptimize(QbPaintPageOnce(bytes));
+        benchmark::DoNotOptimize(QbPaintPageOnce(bytes, height));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
@@ -142,18 +163,19 @@ void BM_PaintOnly(benchmark::State& state, const char* name)
         QbPaintOnlyOnce(doc, image);
 }
 
-void BM_QTextDocumentPaint(benchmark::State& state, const char* name)
+void BM_QTextDocumentPaint(benchmark::State& state, const char* name, bool wholePage)
 {
     std::string bytes = Page(name);
     if (bytes.empty()) {
         state.SkipWithError("page missing");
         return;
     }
-    QtKind(); // the application object
+    int height = PaintHeight(bytes, wholePage);
+    state.counters["height"] = height;
     QString html = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    QtTextDocumentPaintOnce(html);
+    QtTextDocumentPaintOnce(html, height);
     for (auto _ : state)
-        benchmark::DoNotOptimize(QtTextDocumentPaintOnce(html));
+        benchmark::DoNotOptimize(QtTextDocumentPaintOnce(html, height));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
@@ -166,10 +188,14 @@ void BM_Generate(benchmark::State& state)
         benchmark::DoNotOptimize(QbGenerateOnce(texts));
 }
 
-BENCHMARK_CAPTURE(BM_PaintPage, news_layout, "news_layout.html")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_QTextDocumentPaint, news_layout, "news_layout.html")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PaintPage, wikipedia, "wikipedia.html")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_QTextDocumentPaint, wikipedia, "wikipedia.html")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPage, news_layout, "news_layout.html", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QTextDocumentPaint, news_layout, "news_layout.html", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPage, wikipedia, "wikipedia.html", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QTextDocumentPaint, wikipedia, "wikipedia.html", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPage, news_layout_whole, "news_layout.html", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QTextDocumentPaint, news_layout_whole, "news_layout.html", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintPage, wikipedia_whole, "wikipedia.html", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QTextDocumentPaint, wikipedia_whole, "wikipedia.html", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintOnly, news_layout, "news_layout.html")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintOnly, wikipedia, "wikipedia.html")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
