@@ -25,10 +25,13 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
     EnsureStyle()->SetDisplay(dsBlock);
     FRootFlow = std::make_unique<TFlow>(this);
     FScrollBars = std::make_shared<THeadlessScrollBars>();
+    Animations.SetKeepEnded(true); // for OnAnimationEnd
 }
 
 THtDocument::~THtDocument()
 {
+    // No tick or queued update reaches the document once this returns.
+    LeaveAnimationThread();
     Animations.Clear();
     OverflowData.reset();
     SetBefore(nullptr);
@@ -55,6 +58,7 @@ void THtDocument::LoadText(THtmlText Text)
     FQuirks = DeclarationsAskQuirks(declarations);
     FSheetsCollected = false;
     StyleChanged(true);
+    NeedRecalc = true;
 }
 
 void THtDocument::LoadBytes(std::string_view Bytes)
@@ -100,8 +104,11 @@ bool THtDocument::CalcStyles()
         throw;
     }
     FInCascade = false;
+    StylesChanged = false;
     NewResolvePass();
     AfterCascadeAll();
+    if (!Animations.Empty())
+        AnimationsStarted();
     return recalc;
 }
 
@@ -127,6 +134,7 @@ void THtDocument::Layout(float Width, float Height)
 {
     FClientWidth = Width;
     FClientHeight = Height;
+    NeedRecalc = false;
     Cascade.SetMedia(this, Cascade.Media, int32_t(std::lround(Width)));
     CalcStyles();
     NewResolvePass();

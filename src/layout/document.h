@@ -7,12 +7,16 @@
 // This is the part of the document that layout needs; painting, input,
 // loading and saving join it in files of their own (document_*.cpp).
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "css/cascade.h"
+#include "css/animation_thread.h"
 #include "css/running_animations.h"
+#include "graphics/canvas.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
 #include "layout/data_images.h"
@@ -105,7 +109,73 @@ public:
     TDataImages DataImages;
     static constexpr int32_t kMaxExtraLayouts = 1000;
 
+    // --- Painting and animation (document_draw.cpp, document_animation.cpp) ---
+    // Paints the part ClipRect of ViewPort (device pixels) onto Canvas, the
+    // backend's device (a QPaintDevice for Qt; none for a recording
+    // surface), with the page moved by (ADocOffsetX, ADocOffsetY) document
+    // pixels (minus the scroll position) and scaled by Zoom. A Draw while a
+    // paint runs only sets NeedRepaint; pending styles and layout are
+    // brought up to date first (NeedRecalc lays out for the last viewport).
+    void Draw(void* Canvas, const TRect& ViewPort, const TRect& ClipRect, float ADocOffsetX, float ADocOffsetY,
+        uintptr_t AWindow = 0);
+    // Paints DrawRect with no offsets (its negative corner clamped to 0 as clip).
+    void Draw(void* Canvas, const TRect& DrawRect);
+    // Asks for a new paint: OnRepaint when set (the view invalidates itself
+    // there), else NeedRepaint stays for the host's next paint.
+    virtual void Repaint();
+    // The surface paints go through, made by the document's kind on first use.
+    THtCanvas& Surface();
+    bool Painting() const { return FPainting; }
+    // Layout is out of date: the next paint (or animation update) lays out again.
+    bool NeedRecalc = true;
+    // Elements were marked for a new cascade: the next paint computes them.
+    bool StylesChanged = false;
+    int32_t PaintCount = 0;
+    // Overall opacity of the painted page, 1 opaque.
+    float Opacity = 1;
+    // Painted over the visible area first, where the page sets no background;
+    // transparent paints nothing.
+    TAlphaColor DefaultBackgroundColor = 0x00FFFFFF;
+    std::function<void(THtDocument&)> BeforePaint;
+    std::function<void(THtDocument&)> OnRepaint;
+    // Lays the page out again for the last viewport (Layout's).
+    void Recalc();
+    // Runs a pending cascade (StylesChanged) and layout (NeedRecalc).
+    void ApplyPendingChanges();
+
+    // Registers with the animation thread (the process's, or the one set with
+    // SetAnimationThread); a cascade that starts animations does it.
+    void SubscribetoAnimation();
+    bool SubscribedtoAnimation() const { return FSubscribed; }
+    // Any thread: advances the running animations by Step milliseconds.
+    // Only the animation list and atomic flags are touched; true when the
+    // main thread has something to apply (UpdateAnimations).
+    bool Animate(int32_t Step);
+    // Main thread: restyles what animations changed, reports the ended
+    // ones, lays out when an animation asked for it, and repaints.
+    void UpdateAnimations();
+    // An animation ended (on the main thread, from UpdateAnimations).
+    std::function<void(THtDocument&, const TAbstractAnimation&)> OnAnimationEnd;
+    // The thread that steps this document (a host's, e.g. on a virtual
+    // clock); none uses the process's. The document leaves the old one.
+    void SetAnimationThread(TBaseAnimationThread* AThread);
+    // For the thread: whether to keep stepping this document (false once
+    // nothing runs; the next animation subscribes it again).
+    bool KeepAnimating();
+
 private:
+    void AnimationsStarted();
+    void LeaveAnimationThread();
+    TBaseAnimationThread* AnimationThread();
+    void PaintScene(void* Canvas, const TRect& ViewPort, const TRect& ClipRect, uintptr_t AWindow);
+
+    std::unique_ptr<THtCanvas> FSurface;
+    bool FPainting = false;
+    TBaseAnimationThread* FAnimationThread = nullptr;
+    std::atomic<bool> FSubscribed{false};
+    std::atomic<bool> FAnimationRepaint{false};
+    std::atomic<bool> FAnimationRecalc{false};
+
     void LoadText(THtmlText Text);
     void AfterCascadeAll();
     void NewResolvePass();

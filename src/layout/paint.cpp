@@ -47,9 +47,9 @@ float NormalisedWidth(float W)
     return W <= 0.5f ? 1 : std::round(W);
 }
 
-bool IsPageBackground(const THtDocument& Doc, const TElement* E)
+bool IsPageBackground(const THtDocument& Doc, const TElement* Body, const TElement* E)
 {
-    return E == Doc.Body() || (E->ElementParent() == &Doc && E->Tag() == u"html");
+    return E == Body || (E->ElementParent() == &Doc && E->Tag() == u"html");
 }
 
 class TPainter {
@@ -58,12 +58,17 @@ public:
         : Doc(ADoc)
         , Canvas(ACanvas)
         , PageRect(APageRect)
+        , Body(ADoc.Body())
     {
     }
 
     void Run()
     {
         Order = CollectPaintOrder(Doc);
+        // The document's own opacity covers the whole page.
+        if (Doc.Opacity < 1)
+            for (TPaintItem& item : Order.Items)
+                item.Opacity *= std::max(0.f, Doc.Opacity);
         PaintPageBackground();
         TPaintScopes scopes(Canvas, Order, PageRect);
         for (const TPaintItem& item : Order.Items) {
@@ -114,12 +119,11 @@ private:
     // has none.
     void PaintPageBackground()
     {
-        TElement* body = Doc.Body();
-        TElement* root = body ? body->ElementParent() : nullptr;
-        for (TElement* e : {root, body}) {
+        TElement* root = Body ? Body->ElementParent() : nullptr;
+        for (TElement* e : {root, Body}) {
             if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone || !HasVisibleBackground(*e))
                 continue;
-            qb::PaintBackground(Canvas, Doc, *e, PageRect, e->Style()->Opacity(), PageRect, true);
+            qb::PaintBackground(Canvas, Doc, *e, PageRect, e->Style()->Opacity() * Doc.Opacity, PageRect, true);
             return;
         }
     }
@@ -154,7 +158,7 @@ private:
         bool inset = shadow && S.BoxShadow().Inset;
         if (shadow && !inset)
             PaintBoxShadow(S, R, Opacity);
-        if (!IsPageBackground(Doc, &E))
+        if (!IsPageBackground(Doc, Body, &E))
             qb::PaintBackground(Canvas, Doc, E, R, Opacity, FPage ? *FPage : R);
         if (inset)
             PaintBoxShadow(S, R, Opacity);
@@ -366,6 +370,18 @@ private:
         return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; });
     }
 
+    // Whether every line box of T, moved down by Dy, lies wholly above or
+    // below the page.
+    bool OutsidePage(const TTextElement& T, float Dy) const
+    {
+        for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
+            const TRectF r = T.LineBlocks[i]->R();
+            if (r.Bottom + Dy > PageRect.Top && r.Top + Dy < PageRect.Bottom)
+                return false;
+        }
+        return true;
+    }
+
     void PaintText(TTextElement& T, float Opacity)
     {
         const TBaseElementStyle* s = T.TextStyleSource();
@@ -376,6 +392,10 @@ private:
         TPointF shift = T.InlineShift(owner, false);
         shift.X += FScroll.X;
         shift.Y += FScroll.Y;
+        // A text wholly above or below the page, with no shadow to reach
+        // into it, is left before its style is read.
+        if (OutsidePage(T, o.Y + shift.Y) && s->NoTextShadow())
+            return;
         THtTextStyle ts = T.TextStyle;
         ts.Color = WithOpacity(s->TextColor(), Opacity);
         bool underline, lineThrough;
@@ -425,6 +445,7 @@ private:
     THtDocument& Doc;
     THtCanvas& Canvas;
     TRectF PageRect;
+    TElement* Body; // the page's body, asked once
     TPaintOrder Order;
     const TRectF* FPage = nullptr; // the page in the current group's coordinates; none: unknown
     TPointF FScroll{0, 0};

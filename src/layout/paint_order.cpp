@@ -78,8 +78,19 @@ public:
     TPaintOrder Run()
     {
         Collect();
-        std::stable_sort(Order.Items.begin(), Order.Items.end(),
-            [](const TPaintItem& A, const TPaintItem& B) { return A.Key < B.Key; });
+        // Sorting indexes moves 4 bytes where an item would move its key
+        // and fields; the items are then moved once into place.
+        std::vector<uint32_t> index(Order.Items.size());
+        for (uint32_t i = 0; i < index.size(); ++i)
+            index[i] = i;
+        const std::vector<TPaintItem>& items = Order.Items;
+        std::stable_sort(index.begin(), index.end(),
+            [&items](uint32_t A, uint32_t B) { return items[A].Key < items[B].Key; });
+        std::vector<TPaintItem> sorted;
+        sorted.reserve(items.size());
+        for (uint32_t i : index)
+            sorted.push_back(std::move(Order.Items[i]));
+        Order.Items = std::move(sorted);
         return std::move(Order);
     }
 
