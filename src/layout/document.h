@@ -178,8 +178,10 @@ private:
     int32_t FExtraLayouts = 0;
     uint32_t FResolvePass = 1;
     // Mouse input, element events, scripts (document_mouse.cpp ...).
-    void HoverEnter(TElement& E);
-    void HoverLeave(TElement& E);
+    // Fills Event for a viewport point; returns the point in the document.
+    TPointF SetEventPoint(float X, float Y, TShiftState Shift);
+    // The pointer entered (In) or left E: :hover, the host's handlers, the event.
+    void SetHovered(TElement& E, bool In);
     void UpdateHover(TElement* Hit);
     void ElementMouseDown(TElement& Target);
     void ElementMouseUp(TElement* Hit);

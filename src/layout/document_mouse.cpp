@@ -60,7 +60,7 @@ constexpr int32_t kWheelLinePixels = 16;
 
 } // namespace
 
-void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
+TPointF THtDocument::SetEventPoint(float X, float Y, TShiftState Shift)
 {
     TPointF p = ViewportToDocument(TPointF{X, Y});
     Event.ClientX = Round(X);
@@ -68,6 +68,12 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
     Event.PageX = Round(p.X);
     Event.PageY = Round(p.Y);
     Event.Shift = Shift;
+    return p;
+}
+
+void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
+{
+    TPointF p = SetEventPoint(X, Y, Shift);
     if (Down) {
         FInput.DownOffset = TPointF{DocOffsetX, DocOffsetY};
         FInput.Scrolled = false;
@@ -110,7 +116,6 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
         // release point: a press dragged off a link and released elsewhere
         // cancels its click.
         ElementMouseUp(handled ? nullptr : ElementAtPoint(p));
-        (void)pressed;
     }
     DispatchEvents();
     // Selection goes here too: a left press with selection enabled, while
@@ -148,12 +153,7 @@ void THtDocument::OnMouseMove(float X, float Y, TShiftState State)
         return;
     try {
         ApplyInputState();
-        TPointF p = ViewportToDocument(TPointF{X, Y});
-        Event.ClientX = Round(X);
-        Event.ClientY = Round(Y);
-        Event.PageX = Round(p.X);
-        Event.PageY = Round(p.Y);
-        Event.Shift = State;
+        TPointF p = SetEventPoint(X, Y, State);
         if (!(State & ssLeft)) {
             // The release was missed (outside the view): end as a release would.
             if (DragElement)
@@ -201,34 +201,25 @@ void THtDocument::UpdateHover(TElement* Hit)
         // The old element and its ancestors up to the first that holds the
         // new one are left.
         for (TElement* e = old; e && !Contains(e, Hit); e = e->ElementParent())
-            HoverLeave(*e);
+            SetHovered(*e, false);
         FInput.Hover = Hit;
     }
     for (TElement* e = Hit; e; e = e->ElementParent()) {
         QueueEvent(*e, u"mousemove", Event.Shift);
         if (!HasPseudo(*e, pcHover))
-            HoverEnter(*e);
+            SetHovered(*e, true);
     }
 }
 
-void THtDocument::HoverEnter(TElement& E)
+void THtDocument::SetHovered(TElement& E, bool In)
 {
-    SetPseudo(E, pcHover, true);
-    if (IsLink(E) && OnURLEnter)
-        OnURLEnter(E);
-    if (OnElementEnter)
-        OnElementEnter(E);
-    QueueEvent(E, u"mouseover", Event.Shift);
-}
-
-void THtDocument::HoverLeave(TElement& E)
-{
-    SetPseudo(E, pcHover, false);
-    if (IsLink(E) && OnURLExit)
-        OnURLExit(E);
-    if (OnElementExit)
-        OnElementExit(E);
-    QueueEvent(E, u"mouseout", Event.Shift);
+    SetPseudo(E, pcHover, In);
+    if (IsLink(E))
+        if (const auto& onURL = In ? OnURLEnter : OnURLExit)
+            onURL(E);
+    if (const auto& onElement = In ? OnElementEnter : OnElementExit)
+        onElement(E);
+    QueueEvent(E, In ? u"mouseover" : u"mouseout", Event.Shift);
 }
 
 void THtDocument::SetPseudo(TElement& E, TCSSPseudoClass PC, bool Add)

@@ -324,6 +324,20 @@ TEST(DocumentEvents, AnElementRemovedByAHandlerGetsNoMoreEvents)
     EXPECT_EQ(IdOf(*doc->HoverElement()), "outer");
 }
 
+TEST(DocumentEvents, NewContentLeavesNoStaleHoverOrPress)
+{
+    std::unique_ptr<THtDocument> doc = LayoutPage(kNested);
+    doc->OnMouseMove(10, 10, 0);
+    doc->OnMouseDown(10, 10, true, ssLeft);
+    doc->LoadHTML(UString(kBaseStyle) + u"<div id=fresh style='height:20px'></div>");
+    doc->Layout(200, 600);
+    EXPECT_EQ(doc->HoverElement(), doc.get());
+    TMouseLog log(*doc, {"enter", "mouseup", "click"});
+    doc->OnMouseDown(10, 10, false, ssLeft); // the pressed element is gone: only the root stays pressed
+    doc->OnMouseMove(10, 12, 0);
+    EXPECT_EQ(log.Entries, (std::vector<std::string>{"enter:fresh"}));
+}
+
 // --- Dragging, resizing, the wheel ---
 
 TEST(DocumentDrag, ADraggedElementFollowsThePointerAndDropsWithoutAClick)
