@@ -141,6 +141,7 @@ public:
     // every mouse action.
     void QueueEvent(TElement& E, UStringView Name, TShiftState Shift);
     void DispatchEvents();
+    bool DispatchingEvents() const { return FInput.Dispatching; }
     // The adapter that runs "on..." attributes: the inert base one unless
     // the host sets another.
     THtScriptAdapter& ScriptAdapter();

@@ -267,6 +267,8 @@ bool THtDocument::OnMouseWheel(TShiftState Shift, int32_t WheelDelta, TPointF Mo
         else
             o->SetVOffset(target);
         moved = true;
+        // As when its bar moves.
+        e->RunImmediateEvent(u"scroll");
     }
     if (moved)
         NeedRepaint = true;

@@ -306,6 +306,12 @@ void TElement::AddEventListener(UStringView Event, std::shared_ptr<IHtEventHandl
 
 bool TElement::RunImmediateEvent(UStringView Event)
 {
+    // Not while the document's queue runs: handlers see one event at a time.
+    if (!Document || Document->DispatchingEvents())
+        return false;
+    const UString script = GetAttribute(UString(u"on") + UString(Event));
+    if (!script.empty())
+        Document->ScriptAdapter().Run(*this, Event, script);
     std::shared_ptr<IHtEventHandler> listener = EventListener(Event);
     if (listener)
         listener->RunFunction(this, Event);

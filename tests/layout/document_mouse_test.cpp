@@ -435,6 +435,16 @@ TEST(DocumentMouse, TheWheelScrollsTheInnermostScrollableElement)
     EXPECT_FALSE(doc->OnMouseWheel(0, -120, TPointF{5, 25})) << "nothing scrollable there";
 }
 
+TEST(DocumentEvents, ScrollingRunsTheScrollHandler)
+{
+    std::unique_ptr<THtDocument> doc = LayoutPage(
+        u"<div id=s style='height:20px;overflow:auto' onscroll='form.Scrolled'><div style='height:100px'></div></div>");
+    std::vector<int32_t> seen;
+    doc->RegisterHostFunction(u"Scrolled", [&](TElement& E) { seen.push_back(E.ScrollTop()); });
+    doc->OnMouseWheel(0, -120, TPointF{5, 5});
+    EXPECT_EQ(seen, std::vector<int32_t>{48});
+}
+
 // --- Finding text ---
 
 struct TFindCase {
