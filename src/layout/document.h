@@ -20,9 +20,11 @@
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
 #include "layout/data_images.h"
+#include "layout/document_input.h"
 #include "layout/element.h"
 #include "layout/flow.h"
 #include "layout/scroll_bars.h"
+#include "layout/script_adapter.h"
 #include "markup/html_encoding.h"
 
 namespace qb {
@@ -163,6 +165,64 @@ public:
     // nothing runs; the next animation subscribes it again).
     bool KeepAnimating();
 
+    // --- Mouse input, element events, scripts, finding text
+    //     (document_mouse.cpp, document_drag.cpp, document_events.cpp, document_find.cpp) ---
+    // A press (Down) or release at a viewport point (device pixels); the
+    // shift state holds the button.
+    void OnMouseDown(float X, float Y, bool Down, TShiftState Shift);
+    // The pointer moved: hover, cursor, dragging and sizing.
+    void OnMouseMove(float X, float Y, TShiftState State);
+    // Scrolls the scrollable element under the pointer; true when one moved.
+    bool OnMouseWheel(TShiftState Shift, int32_t WheelDelta, TPointF MousePos);
+    THtMouseEvent Event;
+    // The cursor the last mouse move asked for; Default over no cursor of its own.
+    THtCursor Cursor = THtCursor::Default;
+    THtCursor DefaultCursor = THtCursor::Default;
+    // Elements with a CSS resize (and an overflow other than visible) may be
+    // resized by the user from their bottom-right corner.
+    bool EnableResize = true;
+    static constexpr float kResizeGrip = 12;
+    // The element being dragged or resized by the user (none most of the time).
+    TElement* DragElement = nullptr;
+    TElement* SizingElement = nullptr;
+    // Starts dragging E from viewport point P: E follows the pointer (as a
+    // relatively positioned element) until the left button is released.
+    void BeginDrag(TElement& E, TPointF P);
+    // The element under the pointer after the last move (none outside all).
+    TElement* HoverElement() const { return FInput.Hover; }
+    // The host's handlers.
+    std::function<void(TElement&)> OnClick;
+    std::function<void(TElement&)> OnURLEnter, OnURLExit;
+    std::function<void(TElement&)> OnElementEnter, OnElementExit;
+    std::function<void(TElement&, TPoint)> OnElementDragMoved, OnElementDragEnd;
+    std::function<void(TElement&)> OnElementResizeEnd;
+    std::function<void(THtCursor)> OnCursorChange; // the view shows another pointer
+    // Queues an element event; DispatchEvents runs the queue at the end of
+    // every mouse action.
+    void QueueEvent(TElement& E, UStringView Name, TShiftState Shift);
+    void DispatchEvents();
+    bool DispatchingEvents() const { return FInput.Dispatching; }
+    // The adapter that runs "on..." attributes: the inert base one unless
+    // the host sets another.
+    THtScriptAdapter& ScriptAdapter();
+    void SetScriptAdapter(std::unique_ptr<THtScriptAdapter> AAdapter) { FScriptAdapter = std::move(AAdapter); }
+    // The functions a "form.Name" attribute handler may call: none until
+    // the host registers one under its name.
+    void RegisterHostFunction(UStringView Name, std::function<void(TElement&)> F);
+    // Calls the host function registered as Name with E; false when none is.
+    bool RunHostFunction(UStringView Name, TElement& E);
+    // Searches the text elements from StartElement on (the first or the
+    // last one when none), forwards or backwards, for Text. Forwards the
+    // first element is searched from 1-based TextPos on, backwards for an
+    // occurrence that ends before TextPos (TextPos < 1: the whole text).
+    // Returns the text element and the 1-based position in TextPos, or
+    // nullptr with TextPos 0.
+    TElement* FindText(UStringView Text, int32_t& TextPos, TElement* StartElement, bool Down, bool CaseSensitive);
+    // An element is going away: input state moves off it.
+    void ForgetElement(TElement* E);
+    // Layouts that input asked for (a hover changed a size, a resize).
+    int32_t InputLayouts = 0;
+
 private:
     void AnimationsStarted();
     void LeaveAnimationThread();
@@ -190,6 +250,26 @@ private:
     std::vector<class TOverflowData*> FOverflows;
     int32_t FExtraLayouts = 0;
     uint32_t FResolvePass = 1;
+    // Mouse input, element events, scripts (document_mouse.cpp ...).
+    // Fills Event for a viewport point; returns the point in the document.
+    TPointF SetEventPoint(float X, float Y, TShiftState Shift);
+    // The pointer entered (In) or left E: :hover, the host's handlers, the event.
+    void SetHovered(TElement& E, bool In);
+    void UpdateHover(TElement* Hit);
+    void ElementMouseDown(TElement& Target);
+    void ElementMouseUp(TElement* Hit);
+    void ApplyInputState();
+    void SetPseudo(TElement& E, TCSSPseudoClass PC, bool Add);
+    THtCursor ResizeCursorAt(TElement* Hit, TPointF P) const;
+    THtCursor SizingCursor() const;
+    bool BeginSizing(TElement* Hit, TPointF P);
+    void MoveSizing(TPointF P);
+    void EndSizing();
+    void MoveDrag(TPointF P);
+    void EndDrag(TPointF P);
+    void ApplyUserStyle(TElement& E, UStringView Extra);
+    THtInputState FInput;
+    std::unique_ptr<THtScriptAdapter> FScriptAdapter;
 };
 
 } // namespace qb
