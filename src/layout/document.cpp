@@ -51,8 +51,8 @@ void THtDocument::LoadText(THtmlText Text)
     ClearChildren();
     SetTag(THtName());
     Index = 0;
-    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text));
-    FQuirks = DeclarationsAskQuirks(declarations);
+    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text), &Encoding, &Codepage);
+    AfterParse(declarations);
     FSheetsCollected = false;
     StyleChanged(true);
 }
@@ -64,6 +64,7 @@ void THtDocument::LoadBytes(std::string_view Bytes)
 
 void THtDocument::ParseStyles(UStringView StyleText)
 {
+    ConnectResources();
     Cascade.ParseStyles(StyleText);
     StyleChanged(true);
 }
@@ -86,6 +87,7 @@ TElement* THtDocument::Body() const
 bool THtDocument::CalcStyles()
 {
     if (!FSheetsCollected) {
+        ConnectResources();
         Cascade.CollectStyleSheets(this);
         FSheetsCollected = true;
     }
