@@ -66,6 +66,7 @@ void THtDocument::ParseStyles(UStringView StyleText)
 {
     ConnectResources();
     Cascade.ParseStyles(StyleText);
+    RegisterCustomFonts();
     StyleChanged(true);
 }
 
@@ -89,6 +90,7 @@ bool THtDocument::CalcStyles()
     if (!FSheetsCollected) {
         ConnectResources();
         Cascade.CollectStyleSheets(this);
+        RegisterCustomFonts();
         FSheetsCollected = true;
     }
     Cascade.MediaWidth = int32_t(std::lround(FClientWidth));

@@ -153,6 +153,12 @@ public:
     // The reader of the page's resources under those rules, for the page as
     // it is now (its CurrentFile and WebLoading).
     THtResourceReader ResourceReader() const;
+    // Registers the fonts of the sheet's @font-face rules not registered yet
+    // with the document's font collection under their family names: "data:"
+    // sources decoded, others read by the resource reader under its rules
+    // (the collection refuses what is too large or no font). A relative
+    // source is taken from the page's folder.
+    void RegisterCustomFonts();
 
 private:
     void LoadText(THtmlText Text);
