@@ -54,8 +54,8 @@ void THtDocument::LoadText(THtmlText Text)
     ClearChildren();
     SetTag(THtName());
     Index = 0;
-    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text));
-    FQuirks = DeclarationsAskQuirks(declarations);
+    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text), &Encoding, &Codepage);
+    AfterParse(declarations);
     FSheetsCollected = false;
     StyleChanged(true);
     NeedRecalc = true;
@@ -68,7 +68,9 @@ void THtDocument::LoadBytes(std::string_view Bytes)
 
 void THtDocument::ParseStyles(UStringView StyleText)
 {
+    ConnectResources();
     Cascade.ParseStyles(StyleText);
+    RegisterCustomFonts();
     StyleChanged(true);
 }
 
@@ -90,7 +92,9 @@ TElement* THtDocument::Body() const
 bool THtDocument::CalcStyles()
 {
     if (!FSheetsCollected) {
+        ConnectResources();
         Cascade.CollectStyleSheets(this);
+        RegisterCustomFonts();
         FSheetsCollected = true;
     }
     Cascade.MediaWidth = int32_t(std::lround(FClientWidth));

@@ -23,6 +23,7 @@
 #include "layout/document_input.h"
 #include "layout/element.h"
 #include "layout/flow.h"
+#include "layout/resource_reader.h"
 #include "layout/scroll_bars.h"
 #include "layout/script_adapter.h"
 #include "markup/html_encoding.h"
@@ -223,6 +224,62 @@ public:
     // Layouts that input asked for (a hover changed a size, a resize).
     int32_t InputLayouts = 0;
 
+    // --- Loading and saving (document_load.cpp, document_save.cpp) ---
+    // Parses decoded text as if it came in AEncoding and ACodePage (a meta
+    // element then changes nothing), replacing the content.
+    void Parse(UStringView HTML, THtmlEncoding AEncoding = heDefault, uint32_t ACodePage = 0);
+    // Reads a file, detecting its encoding; the file becomes CurrentFile,
+    // the base of relative URLs and the folder local resources may come from.
+    // Raises EHtException when the file cannot be read.
+    void LoadfromFile(const UString& FileName);
+    // Parses bytes: after a byte-order mark in its encoding, else as UTF-16
+    // for heUTF16, in code page ACodePage for heANSI, as UTF-8 otherwise.
+    void LoadfromStream(std::string_view Bytes, THtmlEncoding AEncoding = heDefault, uint32_t ACodePage = 0);
+    // The page as bytes: heUTF16 as UTF-16LE after FF FE, heDefault and heUTF8
+    // as UTF-8 after EF BB BF, heANSI in code page ACodePage (the ANSI code
+    // page for 0) without a mark, where a character the code page lacks
+    // becomes a character reference. The declarations come first; a page
+    // without an html element is wrapped in one.
+    std::string SavetoStream(THtmlEncoding AEncoding, uint32_t ACodePage = 0);
+    // Writes SavetoStream's bytes to a file atomically (all or nothing).
+    void SavetoFile(const UString& FileName, THtmlEncoding AEncoding, uint32_t ACodePage = 0);
+    void SaveToFileUTF8(const UString& FileName) { SavetoFile(FileName, heUTF8); }
+    void SavetoFileUnicode(const UString& FileName) { SavetoFile(FileName, heUTF16); }
+    void SaveToFileANSI(const UString& FileName, uint32_t ACodePage = 0) { SavetoFile(FileName, heANSI, ACodePage); }
+    // The declarations before the root, each as written: "<!DOCTYPE html>".
+    std::vector<UString> ProcessingInstructins;
+    // Whether a document type turns quirks mode off (qmAuto), never
+    // (qmQuirks), or whether it is off regardless (qmDocType).
+    enum TQuirksModeSelector : uint8_t { qmAuto, qmDocType, qmQuirks };
+    TQuirksModeSelector QuirksModeSelector = qmAuto;
+    // The text of the first title element.
+    UString Title;
+    // What the last parse read the text as (a meta element may change it).
+    THtmlEncoding Encoding = heUTF16;
+    uint32_t Codepage = 0;
+    // The file the page was loaded from; empty for a page made in memory.
+    UString CurrentFile;
+
+    // --- Resources (document_resources.cpp) ---
+    // Supplies the text at a URL (style sheets, imports); when set it alone
+    // answers, and an empty text means none.
+    std::function<UString(THtDocument& Sender, UStringView Url, TElement* Element)> OnGetUrl;
+    // Whether the default reader fetches http and https addresses.
+    bool WebLoading = false;
+    // The text at Url, from OnGetUrl, else from the default reader under
+    // its rules (THtResourceReader: local files only beside a page loaded
+    // from a file, web addresses only with WebLoading).
+    UString GetURL(UStringView Url, TElement* Element = nullptr);
+    // The reader of the page's resources under those rules, for the page as
+    // it is now (its CurrentFile and WebLoading).
+    THtResourceReader ResourceReader() const;
+    // Registers the fonts of the sheet's @font-face rules not registered yet
+    // with the document's font collection under their family names: "data:"
+    // sources decoded, others read by the resource reader under its rules
+    // (the collection refuses what is too large or no font). A relative
+    // source is taken from the page's folder.
+    void RegisterCustomFonts();
+
 private:
     void AnimationsStarted();
     void LeaveAnimationThread();
@@ -237,6 +294,10 @@ private:
     std::atomic<bool> FAnimationRecalc{false};
 
     void LoadText(THtmlText Text);
+    // Declarations, quirks mode and title of a freshly parsed page.
+    void AfterParse(const std::vector<UString>& Declarations);
+    // Lets the cascade fetch linked and imported sheets through GetURL.
+    void ConnectResources();
     void AfterCascadeAll();
     void NewResolvePass();
 
