@@ -419,6 +419,7 @@ void THtMetaCanvas::SavetoPDFStream(std::ostream& Stream)
     if (!factory)
         throw EHtException("PDF exporter not registered (add zuraredu unit into project)");
     std::unique_ptr<THtPagedExporter> exporter = factory();
+    exporter->SetTitle(Title);
     ExportTo(*exporter);
     exporter->SavetoStream(Stream);
 }

@@ -118,6 +118,8 @@ public:
     // Renders every page (or, with a multi-page orientation, every sheet of
     // HPages x VPages pages) through the exporter.
     void ExportTo(THtPagedExporter& AExporter);
+    // The title a PDF export writes into the document's information.
+    UString Title;
     // Exports through the exporter registered for "PDF".
     void SavetoPDFStream(std::ostream& Stream) override;
     // The sheets of the last multi-page export.

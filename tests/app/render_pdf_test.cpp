@@ -112,11 +112,13 @@ TEST_F(RenderPdf, LongPageEveryLineWholeOnOnePage)
     EXPECT_EQ(last, 150);
 }
 
-// A page-break-before starts a new page.
+// A page-break-before starts a new page; the page's title is the PDF's.
 TEST_F(RenderPdf, PageBreakBeforeStartsAPage)
 {
-    Render("<p>first</p><p style='page-break-before:always'>second</p>", "300");
+    Render("<title>Quarterly r\xC3\xA9sum\xC3\xA9</title><p>first</p><p style='page-break-before:always'>second</p>",
+        "300");
     ASSERT_EQ(Pages(), 2);
+    EXPECT_THAT(Run("pdfinfo '" + FOut + "'"), testing::ContainsRegex("Title: +Quarterly r\xC3\xA9sum\xC3\xA9\n"));
     EXPECT_THAT(Text(1), testing::HasSubstr("first"));
     EXPECT_THAT(Text(2), testing::HasSubstr("second"));
     EXPECT_THAT(Text(2), testing::Not(testing::HasSubstr("first")));
