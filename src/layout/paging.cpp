@@ -211,8 +211,7 @@ TBytes HTMLtoPDF(UStringView AHTML, UStringView AStyles, const TPrintSetup& Setu
     THtMetaCanvasKind recording(printKind);
     std::unique_ptr<THtCanvas> canvas = recording.CreateCanvas();
     auto& meta = static_cast<THtMetaCanvas&>(*canvas);
-    if (THtNode* title = doc.FindNode(u"title"))
-        meta.Title = static_cast<THtmlNode*>(title)->InnerText();
+    meta.Title = doc.Title;
     meta.BeginScene(THtCanvasScene{});
     GeneratePagesForPrint(doc, meta, Setup);
     meta.EndScene();
