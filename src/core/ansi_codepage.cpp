@@ -41,13 +41,25 @@ UString DecodeAnsi(std::string_view bytes)
 
 std::string EncodeAnsi(UStringView text)
 {
+    return EncodeAnsi(text, [](std::string& out, char32_t) { out.push_back('?'); });
+}
+
+std::string EncodeAnsi(UStringView text, const TUnmappedChar& Unmapped)
+{
     std::string bytes;
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         int b = ByteOfChar(text[i]);
-        if (b < 0 && IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-            ++i; // one '?' for the whole character
-        bytes.push_back(b < 0 ? '?' : char(b));
+        if (b >= 0) {
+            bytes.push_back(char(b));
+            continue;
+        }
+        char32_t c = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+            ++i; // one replacement for the whole character
+        }
+        Unmapped(bytes, c);
     }
     return bytes;
 }

@@ -3,6 +3,7 @@
 // The ANSI code page, Windows-1252: the 8-bit encoding of texts that carry no
 // other charset (files without a byte-order mark, answers without "utf-8").
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,10 @@ UString DecodeAnsi(std::string_view bytes);
 
 // Characters outside the code page become '?'.
 std::string EncodeAnsi(UStringView text);
+
+// Appends what stands for a character (a code point) an encoding lacks.
+using TUnmappedChar = std::function<void(std::string& Out, char32_t C)>;
+// Characters outside the code page are handed to Unmapped.
+std::string EncodeAnsi(UStringView text, const TUnmappedChar& Unmapped);
 
 } // namespace qb

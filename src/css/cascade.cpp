@@ -1,5 +1,7 @@
 #include "css/cascade.h"
 
+#include <algorithm>
+
 #include "core/ascii_text.h"
 #include "core/text_functions.h"
 #include "core/url_functions.h"
@@ -81,6 +83,10 @@ void TCSSCascade::LoadSheet(UStringView URL, int32_t Depth)
 {
     if (!OnGetURL || Depth > kMaxImportDepth || FLoadedSheets >= kMaxLinkedSheets || URL.empty())
         return;
+    // A sheet that imports itself, directly or through others, is read once
+    // on that chain.
+    if (std::find(FImportChain.begin(), FImportChain.end(), URL) != FImportChain.end())
+        return;
     ++FLoadedSheets;
     UString text;
     if (!OnGetURL(URL, text))
@@ -91,8 +97,10 @@ void TCSSCascade::LoadSheet(UStringView URL, int32_t Depth)
     Styles.Parse(text);
     std::vector<UString> added(Styles.Imports().begin() + ptrdiff_t(imports), Styles.Imports().end());
     Styles.URL = saved;
+    FImportChain.emplace_back(URL);
     for (const UString& url : added)
         LoadSheet(url, Depth + 1);
+    FImportChain.pop_back();
 }
 
 void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "css/css_style_sheet.h"
 #include "css/running_animations.h"
@@ -76,6 +77,7 @@ private:
     std::unordered_map<std::u16string, TCSSStyleSheet*> FOwnCache;
     std::function<TCSSStyleSheet*(const UString&)> FCacheFunction;
     int32_t FLoadedSheets = 0;
+    std::vector<UString> FImportChain; // the sheets whose imports are being loaded
 };
 
 // The style elements' text as the cascade reads it: comment and CDATA

@@ -25,10 +25,13 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
     EnsureStyle()->SetDisplay(dsBlock);
     FRootFlow = std::make_unique<TFlow>(this);
     FScrollBars = std::make_shared<THeadlessScrollBars>();
+    Animations.SetKeepEnded(true); // for OnAnimationEnd
 }
 
 THtDocument::~THtDocument()
 {
+    // No tick or queued update reaches the document once this returns.
+    LeaveAnimationThread();
     Animations.Clear();
     OverflowData.reset();
     SetBefore(nullptr);
@@ -51,10 +54,11 @@ void THtDocument::LoadText(THtmlText Text)
     ClearChildren();
     SetTag(THtName());
     Index = 0;
-    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text));
-    FQuirks = DeclarationsAskQuirks(declarations);
+    std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text), &Encoding, &Codepage);
+    AfterParse(declarations);
     FSheetsCollected = false;
     StyleChanged(true);
+    NeedRecalc = true;
 }
 
 void THtDocument::LoadBytes(std::string_view Bytes)
@@ -64,7 +68,9 @@ void THtDocument::LoadBytes(std::string_view Bytes)
 
 void THtDocument::ParseStyles(UStringView StyleText)
 {
+    ConnectResources();
     Cascade.ParseStyles(StyleText);
+    RegisterCustomFonts();
     StyleChanged(true);
 }
 
@@ -86,7 +92,9 @@ TElement* THtDocument::Body() const
 bool THtDocument::CalcStyles()
 {
     if (!FSheetsCollected) {
+        ConnectResources();
         Cascade.CollectStyleSheets(this);
+        RegisterCustomFonts();
         FSheetsCollected = true;
     }
     Cascade.MediaWidth = int32_t(std::lround(FClientWidth));
@@ -100,8 +108,11 @@ bool THtDocument::CalcStyles()
         throw;
     }
     FInCascade = false;
+    StylesChanged = false;
     NewResolvePass();
     AfterCascadeAll();
+    if (!Animations.Empty())
+        AnimationsStarted();
     return recalc;
 }
 
@@ -127,6 +138,7 @@ void THtDocument::Layout(float Width, float Height)
 {
     FClientWidth = Width;
     FClientHeight = Height;
+    NeedRecalc = false;
     Cascade.SetMedia(this, Cascade.Media, int32_t(std::lround(Width)));
     CalcStyles();
     NewResolvePass();

@@ -104,6 +104,21 @@ uint32_t CharsettoCodepage(UStringView ACharset)
     return 0;
 }
 
+UString CodepagetoCharset(uint32_t CodePage)
+{
+    switch (CodePage) {
+    case 0: return u"windows-1252";
+    case 65001: return u"utf-8";
+    case 20866: return u"koi8-r";
+    case 21866: return u"koi8-u";
+    case 936: return u"gb2312";
+    default:
+        if (CodePage >= 28591 && CodePage <= 28605)
+            return FromUTF8("iso-8859-" + std::to_string(CodePage - 28590));
+        return FromUTF8("windows-" + std::to_string(CodePage));
+    }
+}
+
 int UTF16ByteOrder(std::string_view Head)
 {
     // Markup in UTF-16 without a mark is largely ASCII: it starts with an
@@ -301,13 +316,18 @@ UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage)
 
 std::string EncodeCodepage(UStringView Text, uint32_t CodePage)
 {
+    return EncodeCodepage(Text, CodePage, [](std::string& out, char32_t) { out.push_back('?'); });
+}
+
+std::string EncodeCodepage(UStringView Text, uint32_t CodePage, const TUnmappedChar& Unmapped)
+{
     if (CodePage == 0 || CodePage == 1252)
-        return EncodeAnsi(Text);
+        return EncodeAnsi(Text, Unmapped);
     if (CodePage == 65001)
         return ToUTF8(Text);
     TIconv conv(IconvName(CodePage), "UTF-16LE");
     if (!conv.Valid())
-        return EncodeAnsi(Text);
+        return EncodeAnsi(Text, Unmapped);
     std::string out;
     out.reserve(Text.size());
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(Text.data()));
@@ -319,15 +339,36 @@ std::string EncodeCodepage(UStringView Text, uint32_t CodePage)
         size_t result = iconv(conv.Handle(), &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer, sizeof buffer - outLeft);
         if (result == size_t(-1) && errno != E2BIG) {
-            out.push_back('?');
-            size_t step = inLeft >= 4 && IsHighSurrogate(*reinterpret_cast<char16_t*>(in)) ? 4 : 2;
+            char16_t first;
+            std::memcpy(&first, in, sizeof first);
+            char32_t c = first;
+            size_t step = 2;
+            if (inLeft >= 4 && IsHighSurrogate(first)) {
+                char16_t second;
+                std::memcpy(&second, in + 2, sizeof second);
+                if (IsLowSurrogate(second)) {
+                    c = 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(second) - 0xDC00);
+                    step = 4;
+                }
+            }
             step = std::min(step, inLeft);
+            Unmapped(out, c);
             in += step;
             inLeft -= step;
             iconv(conv.Handle(), nullptr, nullptr, nullptr, nullptr);
         }
     }
     return out;
+}
+
+std::string EncodeCodepageHtml(UStringView Text, uint32_t CodePage)
+{
+    return EncodeCodepage(Text, CodePage, [](std::string& out, char32_t c) {
+        // A lone surrogate names no character.
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        out += "&#" + std::to_string(uint32_t(c)) + ';';
+    });
 }
 
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ansi_codepage.h"
 #include "core/ustring.h"
 
 namespace qb {
@@ -22,6 +23,10 @@ bool IsUTF8Text(std::string_view Bytes, bool SampleCut = false);
 
 // The code page of a charset name ("windows-1251" gives 1251), 0 when unknown.
 uint32_t CharsettoCodepage(UStringView ACharset);
+
+// The charset name of a code page, as CharsettoCodepage reads it back
+// ("windows-1251" for 1251; 0 is the ANSI code page, "windows-1252").
+UString CodepagetoCharset(uint32_t CodePage);
 
 // The byte order of UTF-16 text without a mark, from the pattern of NULs in
 // its first bytes: 1 little-endian, 2 big-endian, 0 when they are no UTF-16.
@@ -39,6 +44,11 @@ THtmlEncoding GetFileEncoding(const std::string& AFileName, uint32_t& ACodePage)
 UString DecodeCodepage(std::string_view Bytes, uint32_t CodePage);
 // Encodes text in a code page (the ANSI code page for 0); unmappable characters become "?".
 std::string EncodeCodepage(UStringView Text, uint32_t CodePage);
+// The same, with characters the code page lacks handed to Unmapped.
+std::string EncodeCodepage(UStringView Text, uint32_t CodePage, const TUnmappedChar& Unmapped);
+// HTML text in a code page: a character the code page lacks becomes a
+// character reference ("&#8364;"), so nothing is lost.
+std::string EncodeCodepageHtml(UStringView Text, uint32_t CodePage);
 
 // HTML bytes as text, decoded as the detection says (bytes past the first
 // 4096 that are UTF-8 count too); the byte-order mark is dropped, and an odd

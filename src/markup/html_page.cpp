@@ -5,7 +5,7 @@
 
 namespace qb {
 
-std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text)
+std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text, THtmlEncoding* AEncoding, uint32_t* ACodepage)
 {
     std::vector<UString> declarations;
     THtmlParser HP(std::move(Text));
@@ -24,6 +24,10 @@ std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text)
             Root->InternalParse(HP);
         }
     }
+    if (AEncoding)
+        *AEncoding = HP.Encoding();
+    if (ACodepage)
+        *ACodepage = HP.Codepage();
     bool hasDocumentElement = false;
     for (int32_t i = 0; i < Root->Count(); ++i) {
         THtTagId tag = Root->ChildNodes(i)->TagId();

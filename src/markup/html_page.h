@@ -29,8 +29,11 @@ struct THtmlPage {
 THtmlPage ParseHtmlPage(THtmlText Text, THtNodeClass RootClass = nullptr);
 // Parses decoded text into an existing empty root (a document that is its
 // own root) and returns the declarations; the root is tagged "body" when the
-// page has neither an html nor a body element.
-std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text);
+// page has neither an html nor a body element. AEncoding and ACodepage, when
+// given, receive the encoding the parser ended with (a meta element may
+// have changed it).
+std::vector<UString> ParseHtmlInto(THtmlNode* Root, THtmlText Text, THtmlEncoding* AEncoding = nullptr,
+    uint32_t* ACodepage = nullptr);
 // Whether a page with these declarations is shown in quirks mode.
 bool DeclarationsAskQuirks(const std::vector<UString>& Declarations);
 // Parses bytes, detecting their encoding.
