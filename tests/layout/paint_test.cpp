@@ -86,6 +86,9 @@ const TPaintCase kCases[] = {
         "fill path M0 0 L12 0 L10 2 L0 2 Z brush FFFF0000\n"
         "fill path M12 0 L12 12 L10 12 L10 2 Z brush FF0000FF\n"
         "fill rect 0 12 12 2 brush FF0000FF\n"},
+    {"TransparentSideKeepsItsWidthForTheMitre",
+        u"<div style='border-left:10px solid transparent;border-bottom:10px solid red;width:0;height:0'></div>",
+        "fill path M10 10 L0 10 L10 0 Z brush FFFF0000\n"}, // a triangle
     {"InsetShadesTopAndLeftGrooveHalvesOpposite",
         u"<div style='border:2px inset #906030;width:4px;height:4px'></div>"
         u"<div style='border:2px groove #906030;width:4px;height:4px'></div>",
