@@ -261,12 +261,13 @@ const TPaintCase kCases[] = {
     {"BoxesBelowThePageAreLeftOutUnlessAShadowOrATransformReachesIn",
         u"<div style='height:610px'></div><div style='background:red;height:5px'></div>"
         u"<div style='background:red;height:5px;box-shadow:0 -30px 0 blue'></div>"
-        u"<div style='background:lime;height:5px;transform:translateY(-100px)'></div>",
+        u"<div style='background:lime;height:10px;transform:translateY(-100px)'>t</div>",
         "shadow 0 615 200 620 0 -30 0 FF0000FF\n"
         "fill rect 0 615 200 5 brush FFFF0000\n"
         "save\n"
         "matrix 1 0 0 1 0 -100\n"
-        "fill rect 0 620 200 5 brush FF00FF00\n"
+        "fill rect 0 620 200 10 brush FF00FF00\n"
+        "text 0 620 5 630 \"t\" font Arial 10 FF000000\n"
         "restore\n"},
     {"TransformedAndTranslucentPaintOverLaterInFlowBlocks",
         u"<div style='transform:translate(1px,0);background:red;height:10px'></div>"
