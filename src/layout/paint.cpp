@@ -255,49 +255,33 @@ private:
         Canvas.DrawShadow(outline.get(), props);
     }
 
+    // A transparent side keeps its width: its neighbours' corners are
+    // mitred against it. Rounded corners apply to a box with both its edges
+    // (an inline element on one line).
     void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity, bool Start, bool End)
     {
-        float widths[4] = {NormalisedWidth(E.BorderTop), NormalisedWidth(E.BorderRight),
-            NormalisedWidth(E.BorderBottom), NormalisedWidth(E.BorderLeft)};
-        bool rtl = S.CalculatedDirection() == cdRTL;
-        if (!Start)
-            widths[rtl ? bsdRight : bsdLeft] = 0;
-        if (!End)
-            widths[rtl ? bsdLeft : bsdRight] = 0;
-        TLineStyle styles[4];
-        TAlphaColor colours[4];
+        TBorderSides sides;
+        const float widths[4] = {E.BorderTop, E.BorderRight, E.BorderBottom, E.BorderLeft};
         bool any = false;
         for (int32_t side = 0; side < 4; ++side) {
-            styles[side] = S.BorderSideStyle(TBoxSide(side));
-            colours[side] = WithOpacity(S.BorderSideColor(TBoxSide(side)), Opacity);
-            if (styles[side] == lsNone || styles[side] == lsHidden || Transparent(colours[side]))
-                widths[side] = 0;
-            any = any || widths[side] > 0;
+            sides.Style[side] = S.BorderSideStyle(TBoxSide(side));
+            sides.Colour[side] = WithOpacity(S.BorderSideColor(TBoxSide(side)), Opacity);
+            bool none = sides.Style[side] == lsNone || sides.Style[side] == lsHidden;
+            sides.Width[side] = none ? 0 : NormalisedWidth(widths[side]);
+            any = any || (sides.Width[side] > 0 && !Transparent(sides.Colour[side]));
         }
+        bool rtl = S.CalculatedDirection() == cdRTL;
+        if (!Start)
+            sides.Width[rtl ? bsdRight : bsdLeft] = 0;
+        if (!End)
+            sides.Width[rtl ? bsdLeft : bsdRight] = 0;
         if (!any || R.Width() <= 0 || R.Height() <= 0)
             return;
-        bool alike = true;
-        for (int32_t side = 1; side < 4; ++side)
-            alike = alike && widths[side] == widths[0] && styles[side] == styles[0] && colours[side] == colours[0];
-        float rx = 0, ry = 0;
-        S.BorderRadius(rx, ry);
-        if (alike && (rx > 0 || ry > 0) && (styles[0] == lsSolid || styles[0] >= lsGroove)) {
-            THtPen& pen = Canvas.GetPen(colours[0], widths[0]);
-            if (2 * std::max(rx, ry) < std::min(R.Width(), R.Height())) {
-                Canvas.RoundRect(pen, R, rx, ry);
-            } else {
-                float h = widths[0] / 2;
-                Canvas.DrawEllipse(pen, R.Left + h, R.Top + h, R.Width() - widths[0], R.Height() - widths[0]);
-            }
-            return;
-        }
-        TBorderSides sides;
-        for (int32_t side = 0; side < 4; ++side) {
-            sides.Width[side] = widths[side];
-            sides.Style[side] = styles[side];
-            sides.Colour[side] = colours[side];
-        }
-        PaintBorderSides(Canvas, R, sides);
+        TCornerRadii radii = Start && End ? ResolveCornerRadii(S, R.Width(), R.Height()) : TCornerRadii{};
+        if (!radii.Empty())
+            PaintRoundedBorderSides(Canvas, R, sides, radii);
+        else
+            PaintBorderSides(Canvas, R, sides);
     }
 
     // A collapsed table's cell draws its resolved edges, each centred on the
@@ -378,12 +362,14 @@ private:
     }
 
     // Whether every line box of T, moved down by Dy, lies wholly above or
-    // below the page.
+    // below the page (in the coordinates of T's transform).
     bool OutsidePage(const TTextElement& T, float Dy) const
     {
+        if (!FPage)
+            return false;
         for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
             const TRectF r = T.LineBlocks[i]->R();
-            if (r.Bottom + Dy > PageRect.Top && r.Top + Dy < PageRect.Bottom)
+            if (r.Bottom + Dy > FPage->Top && r.Top + Dy < FPage->Bottom)
                 return false;
         }
         return true;

@@ -27,6 +27,7 @@
 namespace qb {
 
 class THtCanvas;
+struct TCornerRadii;
 
 // The sides in the order top, right, bottom, left (TBoxSide).
 struct TBorderSides {
@@ -42,5 +43,13 @@ TAlphaColor BorderShade(TLineStyle Style, int32_t Side, bool Outer, TAlphaColor 
 // Paints the sides inside the border box R. Sides of no width, no colour
 // or style none or hidden are left out.
 void PaintBorderSides(THtCanvas& Canvas, const TRectF& R, const TBorderSides& Sides);
+
+// The same with rounded corners, Radii the border box's (fitted): each band
+// lies between the rounded outline and the one inside it (the radii less
+// the widths), and each side is clipped to its part of the box, split at a
+// corner along the line from the box's corner through the inner corner.
+// Sides all solid or all double in one colour fill their bands whole;
+// dashed and dotted sides stroke the outline along their middle.
+void PaintRoundedBorderSides(THtCanvas& Canvas, const TRectF& R, const TBorderSides& Sides, const TCornerRadii& Radii);
 
 } // namespace qb

@@ -147,3 +147,27 @@ TEST_F(RenderPaint, RotatedBoxStandsUpright)
 }
 
 } // namespace
+
+namespace {
+
+// A rounded border: nothing outside the corner's arc, each side's colour up
+// to the corner's diagonal, the band following the inner curve; a groove
+// keeps its shades round the corner.
+TEST_F(RenderPaint, RoundedBorderFollowsTheArcs)
+{
+    QImage image = Render("<div style='width:60px;height:60px;border:10px solid #0000ff;border-top-color:#ff0000;"
+                          "border-radius:20px'></div><div style='width:60px;height:0;border:8px groove #906030;"
+                          "border-radius:8px'></div>");
+    EXPECT_EQ(image.pixel(1, 1), kWhite);
+    EXPECT_TRUE(Near(image.pixel(40, 4), 0xFFFF0000)) << Hex(image.pixel(40, 4));
+    EXPECT_TRUE(Near(image.pixel(4, 40), 0xFF0000FF)) << Hex(image.pixel(4, 40));
+    EXPECT_TRUE(Near(image.pixel(13, 10), 0xFFFF0000)) << Hex(image.pixel(13, 10)); // inside the inner corner
+    EXPECT_TRUE(Near(image.pixel(10, 13), 0xFF0000FF)) << Hex(image.pixel(10, 13));
+    EXPECT_EQ(image.pixel(22, 22), kWhite);
+    // The groove, 80 x 16 from y 80: the outer half shaded on top, lit below.
+    EXPECT_TRUE(Near(image.pixel(40, 82), 0xFF604020)) << Hex(image.pixel(40, 82));
+    EXPECT_TRUE(Near(image.pixel(40, 94), 0xFF906030)) << Hex(image.pixel(40, 94));
+    EXPECT_EQ(image.pixel(80, 80), kWhite);
+}
+
+} // namespace

@@ -86,6 +86,9 @@ const TPaintCase kCases[] = {
         "fill path M0 0 L12 0 L10 2 L0 2 Z brush FFFF0000\n"
         "fill path M12 0 L12 12 L10 12 L10 2 Z brush FF0000FF\n"
         "fill rect 0 12 12 2 brush FF0000FF\n"},
+    {"TransparentSideKeepsItsWidthForTheMitre",
+        u"<div style='border-left:10px solid transparent;border-bottom:10px solid red;width:0;height:0'></div>",
+        "fill path M10 10 L0 10 L10 0 Z brush FFFF0000\n"}, // a triangle
     {"InsetShadesTopAndLeftGrooveHalvesOpposite",
         u"<div style='border:2px inset #906030;width:4px;height:4px'></div>"
         u"<div style='border:2px groove #906030;width:4px;height:4px'></div>",
@@ -103,13 +106,34 @@ const TPaintCase kCases[] = {
         "fill path M7 15 L1 15 L2 14 L7 14 Z brush FF604020\n"
         "fill path M0 16 L0 9 L1 9 L1 15 Z brush FF604020\n"
         "fill path M1 15 L1 10 L2 10 L2 14 Z brush FF906030\n"},
-    {"RoundedCornersFillAndStroke",
+    {"RoundedBorderIsTheBandBetweenTwoOutlines",
         u"<div style='border:1px solid red;border-radius:3px;background:blue;width:10px;height:10px'></div>",
         "fill roundrect 0 0 12 12 3 3 brush FF0000FF\n"
-        "stroke roundrect 0 0 12 12 3 3 pen FFFF0000 1\n"},
+        "fill path M3 0 L9 0 A3 3 0 0 1 12 3 L12 9 A3 3 0 0 1 9 12 L3 12 A3 3 0 0 1 0 9 L0 3 A3 3 0 0 1 3 0 "
+        "ZM3 1 L9 1 A2 2 0 0 1 11 3 L11 9 A2 2 0 0 1 9 11 L3 11 A2 2 0 0 1 1 9 L1 3 A2 2 0 0 1 3 1 Z brush FFFF0000\n"},
     {"RadiusOverHalfTheBoxIsAnEllipse",
         u"<div style='border:1px solid red;border-radius:10px;width:10px;height:10px'></div>",
-        "stroke ellipse .5 .5 11 11 pen FFFF0000 1\n"},
+        "fill path M6 0 A6 6 0 0 1 12 6 A6 6 0 0 1 6 12 A6 6 0 0 1 0 6 A6 6 0 0 1 6 0 "
+        "ZM6 1 A5 5 0 0 1 11 6 A5 5 0 0 1 6 11 A5 5 0 0 1 1 6 A5 5 0 0 1 6 1 Z brush FFFF0000\n"},
+    {"RoundedSidesOfDifferentColoursSplitOnTheCornerDiagonal",
+        u"<div style='border:2px solid red;border-left-color:blue;border-radius:4px 0 0 0;width:6px;height:6px'>"
+        u"</div>",
+        "save\n"
+        "clip path M0 0 L10 0 L5 5 Z\n"
+        "fill path M4 0 L10 0 L10 10 L0 10 L0 4 A4 4 0 0 1 4 0 ZM4 2 L8 2 L8 8 L2 8 L2 4 A2 2 0 0 1 4 2 Z brush FFFF0000\n"
+        "restore\n"
+        "save\n"
+        "clip path M10 0 L10 10 L5 5 Z\n"
+        "fill path M4 0 L10 0 L10 10 L0 10 L0 4 A4 4 0 0 1 4 0 ZM4 2 L8 2 L8 8 L2 8 L2 4 A2 2 0 0 1 4 2 Z brush FFFF0000\n"
+        "restore\n"
+        "save\n"
+        "clip path M10 10 L0 10 L5 5 Z\n"
+        "fill path M4 0 L10 0 L10 10 L0 10 L0 4 A4 4 0 0 1 4 0 ZM4 2 L8 2 L8 8 L2 8 L2 4 A2 2 0 0 1 4 2 Z brush FFFF0000\n"
+        "restore\n"
+        "save\n"
+        "clip path M0 10 L0 0 L5 5 Z\n"
+        "fill path M4 0 L10 0 L10 10 L0 10 L0 4 A4 4 0 0 1 4 0 ZM4 2 L8 2 L8 8 L2 8 L2 4 A2 2 0 0 1 4 2 Z brush FF0000FF\n"
+        "restore\n"},
     {"NegativeZeroAndPositiveZIndex",
         u"<div style='position:relative;z-index:1;background:red;height:5px'></div>"
         u"<div style='background:blue;height:5px'></div>"
@@ -237,12 +261,13 @@ const TPaintCase kCases[] = {
     {"BoxesBelowThePageAreLeftOutUnlessAShadowOrATransformReachesIn",
         u"<div style='height:610px'></div><div style='background:red;height:5px'></div>"
         u"<div style='background:red;height:5px;box-shadow:0 -30px 0 blue'></div>"
-        u"<div style='background:lime;height:5px;transform:translateY(-100px)'></div>",
+        u"<div style='background:lime;height:10px;transform:translateY(-100px)'>t</div>",
         "shadow 0 615 200 620 0 -30 0 FF0000FF\n"
         "fill rect 0 615 200 5 brush FFFF0000\n"
         "save\n"
         "matrix 1 0 0 1 0 -100\n"
-        "fill rect 0 620 200 5 brush FF00FF00\n"
+        "fill rect 0 620 200 10 brush FF00FF00\n"
+        "text 0 620 5 630 \"t\" font Arial 10 FF000000\n"
         "restore\n"},
     {"TransformedAndTranslucentPaintOverLaterInFlowBlocks",
         u"<div style='transform:translate(1px,0);background:red;height:10px'></div>"
