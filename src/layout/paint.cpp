@@ -371,12 +371,15 @@ private:
     }
 
     // Whether every line box of T, moved down by Dy, lies wholly above or
-    // below the page.
+    // below the page in the current group's coordinates (never when they
+    // cannot tell).
     bool OutsidePage(const TTextElement& T, float Dy) const
     {
+        if (!FPage)
+            return false;
         for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
             const TRectF r = T.LineBlocks[i]->R();
-            if (r.Bottom + Dy > PageRect.Top && r.Top + Dy < PageRect.Bottom)
+            if (r.Bottom + Dy > FPage->Top && r.Top + Dy < FPage->Bottom)
                 return false;
         }
         return true;
