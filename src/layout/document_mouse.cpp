@@ -224,15 +224,17 @@ void THtDocument::SetHovered(TElement& E, bool In)
 
 void THtDocument::SetPseudo(TElement& E, TCSSPseudoClass PC, bool Add)
 {
+    // The document's flag: a paint before the end of the mouse event
+    // honours it too.
     if (Cascade.SetPseudoClass(&E, PC, Add))
-        FInput.StylesChanged = true;
+        StylesChanged = true;
 }
 
 void THtDocument::ApplyInputState()
 {
-    if (!FInput.StylesChanged)
+    if (!StylesChanged)
         return;
-    FInput.StylesChanged = false;
+    StylesChanged = false;
     // Only the elements whose state changed (and what depends on them) are
     // restyled; a new layout only when a restyled value moves boxes.
     if (CalcStyles() && LineBlocks.Count() > 0) {

@@ -362,7 +362,8 @@ private:
     }
 
     // Whether every line box of T, moved down by Dy, lies wholly above or
-    // below the page (in the coordinates of T's transform).
+    // below the page in the current group's coordinates (never when they
+    // cannot tell).
     bool OutsidePage(const TTextElement& T, float Dy) const
     {
         if (!FPage)

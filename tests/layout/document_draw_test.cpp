@@ -54,6 +54,18 @@ TEST(DocumentDraw, PaintsTheVisiblePartOfThePage)
     EXPECT_FLOAT_EQ(doc->ViewportToDocument(TPointF{10, 10}).Y, 270);
 }
 
+TEST(DocumentDraw, TextMovedIntoViewByATransformIsPainted)
+{
+    // Laid out below the view, drawn inside it: culling goes by where the
+    // text paints, not where it was laid out.
+    auto doc = RecordingPage(u"<div style='height:700px'></div>"
+                             u"<div style='transform:translateY(-650px)'>moved</div><p>below</p>");
+    doc->Draw(nullptr, kView, kView, 0, 0);
+    std::string records = Records(*doc);
+    EXPECT_NE(records.find("\"moved\""), std::string::npos) << records;
+    EXPECT_EQ(records.find("\"below\""), std::string::npos) << records;
+}
+
 TEST(DocumentDraw, ADrawDuringAPaintOnlyAsksForAnother)
 {
     auto doc = RecordingPage(u"<div style='background:red;height:20px'></div>");
