@@ -64,7 +64,7 @@ void THtDocument::ApplyUserStyle(TElement& E, UStringView Extra)
     if (!style.empty() && style.back() != u';')
         style += u';';
     E.SetSelfStyle(style + UString(Extra));
-    FInput.StylesChanged = true;
+    StylesChanged = true;
 }
 
 // --- Dragging ---

@@ -71,7 +71,6 @@ struct THtInputState {
     TElement* Pressed = nullptr;
     TPointF DownOffset;
     bool Scrolled = false; // the view scrolled more than 5 px between press and release
-    bool StylesChanged = false;
     std::vector<THtQueuedEvent> Queue;
     bool Dispatching = false;
     std::unordered_map<std::u16string, std::function<void(TElement&)>> HostFunctions;
