@@ -232,16 +232,20 @@ void THtDocument::SetPseudo(TElement& E, TCSSPseudoClass PC, bool Add)
 
 void THtDocument::ApplyInputState()
 {
-    if (!StylesChanged)
-        return;
-    StylesChanged = false;
     // Only the elements whose state changed (and what depends on them) are
-    // restyled; a new layout only when a restyled value moves boxes.
-    if (CalcStyles() && LineBlocks.Count() > 0) {
-        Layout(FClientWidth, FClientHeight);
+    // restyled; a new layout only when a restyled value moves boxes (or
+    // layout was pending anyway).
+    const bool restyle = StylesChanged;
+    if (restyle && CalcStyles())
+        NeedRecalc = true;
+    if (NeedRecalc && LineBlocks.Count() > 0) {
         ++InputLayouts;
+        Recalc();
     }
-    NeedRepaint = true;
+    if (restyle)
+        NeedRepaint = true;
+    if (NeedRepaint)
+        Repaint();
 }
 
 bool THtDocument::OnMouseWheel(TShiftState Shift, int32_t WheelDelta, TPointF MousePos)

@@ -268,18 +268,20 @@ TEST(DocumentEvents, PageScriptsAreNeitherFetchedNorRun)
 {
     auto doc = std::make_unique<THtDocument>(&FixedMetricCanvasKind());
     std::vector<std::string> asked;
-    doc->Cascade.OnGetURL = [&](UStringView URL, UString&) {
+    doc->OnGetUrl = [&](THtDocument&, UStringView URL, TElement*) {
         asked.push_back(ToUTF8(URL));
-        return false;
+        return UString();
     };
-    doc->LoadHTML(UString(kBaseStyle) + u"<script src='evil.js'></script><script>form.Pressed</script>"
+    doc->LoadHTML(UString(kBaseStyle) + u"<link rel=stylesheet href='page.css'><script src='evil.js'></script>"
+                                        u"<script>form.Pressed</script>"
                                         u"<div id=a style='height:10px' onclick='form.Pressed()'></div>");
     doc->Layout(200, 600);
     std::vector<std::string> calls;
     doc->RegisterHostFunction(u"Pressed", [&](TElement& E) { calls.push_back(IdOf(E)); });
     doc->OnMouseDown(5, 5, true, ssLeft);
     doc->OnMouseDown(5, 5, false, ssLeft);
-    EXPECT_TRUE(asked.empty());
+    // The style sheet is asked for (so the hook is live); the script is not.
+    EXPECT_EQ(asked, std::vector<std::string>{"page.css"});
     // "form.Pressed()" names no registered function: only exact names run.
     EXPECT_TRUE(calls.empty());
 }
