@@ -137,7 +137,8 @@ public:
     // What the last parse read the text as (a meta element may change it).
     THtmlEncoding Encoding = heUTF16;
     uint32_t Codepage = 0;
-    // The file the page was loaded from; empty for a page made in memory.
+    // The file the page was loaded from; empty for a page made in memory
+    // (every load but LoadfromFile clears it; a host may set it after).
     UString CurrentFile;
 
     // --- Resources (document_resources.cpp) ---
