@@ -5,6 +5,7 @@
 #include <fstream>
 #include <istream>
 #include <sstream>
+#include <string>
 
 namespace qb::app {
 
@@ -62,6 +63,32 @@ float ParsePixelSize(const std::string& option, const std::string& value)
 }
 
 } // namespace
+
+int32_t ParseAnimationTime(const std::string& value)
+{
+    char* end = nullptr;
+    long v = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end || v < 0 || v > kMaxAnimationTime)
+        throw EUsageError("--time needs milliseconds from 0 to " + std::to_string(kMaxAnimationTime) + ", not '"
+            + value + "'");
+    return int32_t(v);
+}
+
+int32_t TakeAnimationTime(std::vector<std::string>& args)
+{
+    int32_t time = -1;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--time") {
+            if (i + 1 >= args.size())
+                throw EUsageError("--time needs milliseconds");
+            if (time >= 0)
+                throw EUsageError("expected one --time");
+            time = ParseAnimationTime(args[i + 1]);
+            args.erase(args.begin() + ptrdiff_t(i), args.begin() + ptrdiff_t(i) + 2);
+            --i;
+        }
+    return time;
+}
 
 TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput, size_t Operands)
 {

@@ -41,6 +41,13 @@ struct TViewportArguments {
 // '-' followed by a digit.
 TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput, size_t Operands = 0);
 
+// "--time MS" of the subcommands that show a page at a moment of its
+// animations: milliseconds from load, 0 to kMaxAnimationTime.
+constexpr int32_t kMaxAnimationTime = 60000;
+int32_t ParseAnimationTime(const std::string& value);
+// Takes "--time MS" out of args; -1 when it is not there.
+int32_t TakeAnimationTime(std::vector<std::string>& args);
+
 // The bytes of FILE, or of standard input for "-" or no file.
 std::string ReadCommandInput(const TCommandContext& context, const std::string& source);
 

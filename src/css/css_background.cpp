@@ -114,11 +114,26 @@ bool TElementBackground::ParseGradientStops(TCSSTokenSequence& TS)
         }
         TS.Next();
     }
-    size_t n = Gradient.Colors.size();
-    for (size_t i = 0; i < n; ++i) {
-        TMeasure& pos = Gradient.Colors[i].Pos;
-        if (!pos.Given())
-            pos = MakeMeasure(float(i) * 100 / float(std::max<size_t>(1, n - 1)), muPercent);
+    // The first stop without a place is at 0 %, the last at 100 %; those
+    // between spread evenly between the stops around them, here when both
+    // are percentages, else when painting (the lengths need the box).
+    std::vector<TGradientStop>& stops = Gradient.Colors;
+    size_t n = stops.size();
+    if (n == 0)
+        return true;
+    if (!stops.front().Pos.Given())
+        stops.front().Pos = MakeMeasure(0, muPercent);
+    if (!stops.back().Pos.Given())
+        stops.back().Pos = MakeMeasure(100, muPercent);
+    for (size_t a = 0; a + 1 < n;) {
+        size_t b = a + 1;
+        while (!stops[b].Pos.Given())
+            ++b;
+        const TMeasure &from = stops[a].Pos, &to = stops[b].Pos;
+        if (b > a + 1 && from.FMUnit == muPercent && to.FMUnit == muPercent && !from.Calc && !to.Calc)
+            for (size_t i = a + 1; i < b; ++i)
+                stops[i].Pos = MakeMeasure(from.FValue + (to.FValue - from.FValue) * float(i - a) / float(b - a), muPercent);
+        a = b;
     }
     return true;
 }
@@ -284,6 +299,14 @@ void TElementBackground::Parse(TCSSTokenSequence& TS)
         ReadMeasure(m, ts);
         m.Calc = nullptr;
     };
+    // One place given: the other axis centres.
+    TCSSToken center;
+    center.CType = ctIdent;
+    center.Name = u"center";
+    if (horizontal && !vertical)
+        vertical = &center;
+    else if (vertical && !horizontal)
+        horizontal = &center;
     readPosition(PositionX, horizontal, false);
     readPosition(PositionY, vertical, true);
 }

@@ -1,6 +1,8 @@
 // Compiling a rule: shorthand declarations become their longhands, once per
 // rule, so styles never expand them.
 
+#include <algorithm>
+
 #include "css/css_color.h"
 #include "css/css_parser.h"
 #include "css/css_tokenizer.h"
@@ -84,10 +86,26 @@ public:
             FSection.CompiledValues.push_back(FShort);
             return;
         }
+        static constexpr int kPick[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
+        auto slash = std::find_if(tokens.begin(), tokens.end(), [](const TCSSToken& t) { return t.IsDelimiter(u'/'); });
+        if (slash != tokens.end() && FShort.Id() == cspBorderRadius) {
+            // Corner radii "h1 h2 / v1 v2": each corner takes its pair.
+            std::vector<TCSSTokens> h = GroupValues(TCSSTokens(tokens.begin(), slash));
+            std::vector<TCSSTokens> v = GroupValues(TCSSTokens(slash + 1, tokens.end()));
+            if (h.empty() || v.empty() || children.size() != 4)
+                return;
+            size_t nh = std::min<size_t>(h.size(), 4), nv = std::min<size_t>(v.size(), 4);
+            for (size_t side = 0; side < 4; ++side) {
+                TCSSTokens pair = h[size_t(kPick[nh - 1][side])];
+                const TCSSTokens& down = v[size_t(kPick[nv - 1][side])];
+                pair.insert(pair.end(), down.begin(), down.end());
+                Emit(children[side], std::move(pair));
+            }
+            return;
+        }
         std::vector<TCSSTokens> g = GroupValues(tokens);
         if (g.empty() || children.size() != 4)
             return;
-        static constexpr int kPick[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
         size_t n = g.size() > 4 ? 4 : g.size();
         for (size_t side = 0; side < 4; ++side)
             Emit(children[side], g[size_t(kPick[n - 1][side])]);

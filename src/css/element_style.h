@@ -236,7 +236,9 @@ public:
     // The width as CSS computes it: 0 without a visible style, 3px for auto.
     TMeasure BorderWidth(TBoxSide Side) const;
     float BorderWidthPx(TBoxSide Side) const;
-    TMeasure CornerRadius(int32_t Corner) const; // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; the vertical
+    // radius is the horizontal one unless a second is given ("8px 4px", "8px/4px").
+    TMeasure CornerRadius(int32_t Corner, bool Vertical = false) const;
     void BorderRadius(float& RX, float& RY) const;
     bool BorderPresent() const;
     bool BorderOneStyle() const;

@@ -189,7 +189,7 @@ float TBaseElementStyle::BorderWidthPx(TBoxSide Side) const
     return m.IsAuto() ? 3 : MeasureToPx(m);
 }
 
-TMeasure TBaseElementStyle::CornerRadius(int32_t Corner) const
+TMeasure TBaseElementStyle::CornerRadius(int32_t Corner, bool Vertical) const
 {
     static constexpr TCSSProperty kCorners[] = {cspBorderTopLeftradius, cspBorderTopRightRadius,
         cspBorderBottomRightRadius, cspBorderBottomLeftRadius};
@@ -206,18 +206,21 @@ TMeasure TBaseElementStyle::CornerRadius(int32_t Corner) const
     for (const TCSSValue* v : FProps) {
         TCSSProperty id = v->Id();
         if (id == kCorners[Corner]) {
-            m.FValue = v->M.FValue;
-            m.FMUnit = v->M.FMUnit;
-            m.Flags = v->M.Flags;
+            const TMeasure& given = Vertical && v->M2.Given() ? v->M2 : v->M;
+            m.FValue = given.FValue;
+            m.FMUnit = given.FMUnit;
+            m.Flags = given.Flags;
             m.Parent = base;
             break;
         }
         if (id == cspBorderRadius) {
-            // "8px/4px" gives the first value to every corner.
+            // "8px/4px" gives every corner 8px across and 4px down.
             const TCSSTokens& tokens = v->Value;
+            bool slash = tokens.size() == 3 && tokens[1].CType == ctDelimiter;
             size_t index = 0;
-            if (size_t(Corner) < tokens.size() && tokens[size_t(Corner)].CType != ctDelimiter
-                && !(tokens.size() == 3 && tokens[1].CType == ctDelimiter))
+            if (slash)
+                index = Vertical ? 2 : 0;
+            else if (size_t(Corner) < tokens.size() && tokens[size_t(Corner)].CType != ctDelimiter)
                 index = size_t(Corner);
             TCSSTokenSequence ts(tokens);
             ts.Seek(int32_t(index));

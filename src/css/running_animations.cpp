@@ -76,6 +76,7 @@ void TRunningAnimations::RemoveStyle(const TBaseElementStyle* Style)
         if (FItems[i]->Style == Style)
             Release(i);
     std::erase_if(FRestyles, [Style](const TRestyle& r) { return r.Style == Style; });
+    std::erase_if(FEnded, [Style](const std::unique_ptr<TAbstractAnimation>& a) { return a->Style == Style; });
     if (std::erase(FStyles, Style) > 0)
         const_cast<TBaseElementStyle*>(Style)->FRunningList = nullptr;
 }
@@ -86,6 +87,7 @@ void TRunningAnimations::Clear()
     while (!FItems.empty())
         Release(FItems.size() - 1);
     FRestyles.clear();
+    FEnded.clear();
 }
 
 int32_t TRunningAnimations::Count() const
@@ -115,7 +117,10 @@ TAnimationStepResult TRunningAnimations::Step(int32_t StepTime)
         }
         if (!a->Active()) {
             Detach(a);
-            FItems[i].reset();
+            if (FKeepEnded)
+                FEnded.push_back(std::move(FItems[i]));
+            else
+                FItems[i].reset();
             ++result.Ended;
             continue;
         }
@@ -136,6 +141,20 @@ std::vector<TStyledHTMLNode*> TRunningAnimations::TakeRestyles()
         elements.push_back(r.Element);
     FRestyles.clear();
     return elements;
+}
+
+void TRunningAnimations::SetKeepEnded(bool Keep)
+{
+    std::lock_guard lock(FLock);
+    FKeepEnded = Keep;
+    if (!Keep)
+        FEnded.clear();
+}
+
+std::vector<std::unique_ptr<TAbstractAnimation>> TRunningAnimations::TakeEnded()
+{
+    std::lock_guard lock(FLock);
+    return std::move(FEnded);
 }
 
 } // namespace qb

@@ -58,6 +58,11 @@ public:
     // For the main thread: the elements that steps asked to restyle since
     // the last call, each once.
     std::vector<TStyledHTMLNode*> TakeRestyles();
+    // Whether Step keeps the animations that ended (detached from their
+    // transitions) for TakeEnded instead of freeing them: a host that reports
+    // them takes them on the main thread.
+    void SetKeepEnded(bool Keep);
+    std::vector<std::unique_ptr<TAbstractAnimation>> TakeEnded();
 
 private:
     // Ends the link of Animation's transition to it; the caller holds the lock.
@@ -73,6 +78,8 @@ private:
     mutable std::mutex FLock;
     std::vector<std::unique_ptr<TAbstractAnimation>> FItems;
     std::vector<TRestyle> FRestyles;
+    bool FKeepEnded = false;
+    std::vector<std::unique_ptr<TAbstractAnimation>> FEnded;
     std::vector<TBaseElementStyle*> FStyles; // the styles linked to this list
 };
 

@@ -48,6 +48,12 @@ public:
     virtual void IntersectClip(const THtPath& ClipPath) { (void)ClipPath; }
     virtual void SetClip(const TRectF& R) { (void)R; }
     virtual void SetSmoothingMode(bool Smooth) { (void)Smooth; }
+    // Opacity groups: what is drawn between BeginLayer and its EndLayer
+    // composites as one picture at the opacity, so overlapping drawings do
+    // not show through each other. Layers nest inside saved states and
+    // contain whole saved states. The base draws straight through.
+    virtual void BeginLayer(float Opacity) { (void)Opacity; }
+    virtual void EndLayer() {}
     virtual void SetCompositingMode(bool ModeOver) { (void)ModeOver; }
 
     virtual void DrawPath(THtPen& Pen, const THtPath& Path) = 0;

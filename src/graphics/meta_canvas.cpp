@@ -152,6 +152,19 @@ void THtMetaCanvas::RestoreState()
     Target().Add(std::make_unique<THtMetaStateRec>(false));
 }
 
+void THtMetaCanvas::BeginLayer(float Opacity)
+{
+    auto rec = std::make_unique<THtMetaLayerRec>();
+    rec->Begin = true;
+    rec->Opacity = Opacity;
+    Target().Add(std::move(rec));
+}
+
+void THtMetaCanvas::EndLayer()
+{
+    Target().Add(std::make_unique<THtMetaLayerRec>());
+}
+
 void THtMetaCanvas::IntersectClip(const TRectF& R)
 {
     auto rec = std::make_unique<THtMetaClipRec>();
@@ -406,6 +419,7 @@ void THtMetaCanvas::SavetoPDFStream(std::ostream& Stream)
     if (!factory)
         throw EHtException("PDF exporter not registered (add zuraredu unit into project)");
     std::unique_ptr<THtPagedExporter> exporter = factory();
+    exporter->SetTitle(Title);
     ExportTo(*exporter);
     exporter->SavetoStream(Stream);
 }

@@ -86,6 +86,8 @@ public:
     void RestoreState() override;
     void IntersectClip(const TRectF& R) override;
     void IntersectClip(const THtPath& ClipPath) override;
+    void BeginLayer(float Opacity) override;
+    void EndLayer() override;
     void DrawPath(THtPen& Pen, const THtPath& Path) override;
     void FillPath(THtBrush& Brush, const THtPath& Path) override;
     void DrawLine(THtPen& Pen, float x1, float y1, float x2, float y2) override;
@@ -116,6 +118,8 @@ public:
     // Renders every page (or, with a multi-page orientation, every sheet of
     // HPages x VPages pages) through the exporter.
     void ExportTo(THtPagedExporter& AExporter);
+    // The title a PDF export writes into the document's information.
+    UString Title;
     // Exports through the exporter registered for "PDF".
     void SavetoPDFStream(std::ostream& Stream) override;
     // The sheets of the last multi-page export.

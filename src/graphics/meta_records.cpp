@@ -710,6 +710,26 @@ void THtMetaLinkRec::Describe(TFastString& S) const
     S.AddChar(u' ').Add(Href);
 }
 
+void THtMetaLayerRec::Draw(THtCanvas& Canvas, float AOpacity)
+{
+    // The drawings inside take the playing opacity themselves.
+    (void)AOpacity;
+    if (Begin)
+        Canvas.BeginLayer(Opacity);
+    else
+        Canvas.EndLayer();
+}
+
+void THtMetaLayerRec::Describe(TFastString& S) const
+{
+    if (!Begin) {
+        S.Add(u"end layer");
+        return;
+    }
+    S.Add(u"layer");
+    AddNums(S, {Opacity});
+}
+
 void THtMetaShadowRec::Draw(THtCanvas& Canvas, float AOpacity)
 {
     (void)AOpacity;

@@ -210,6 +210,17 @@ public:
     bool IsAnchor = false;
 };
 
+// The start (at an opacity) or the end of an opacity group; not kept in
+// streams.
+class THtMetaLayerRec : public THtMetaCanvasRec {
+public:
+    void Draw(THtCanvas& Canvas, float AOpacity) override;
+    void Describe(TFastString& S) const override;
+
+    bool Begin = false;
+    float Opacity = 1;
+};
+
 class THtMetaShadowRec : public THtMetaCanvasRec {
 public:
     void Draw(THtCanvas& Canvas, float AOpacity) override;

@@ -31,6 +31,10 @@ public:
     // Creates (or replaces) the file and writes the document into it.
     void SavetoFile(UStringView AFileName);
 
+    // The title in the document's information; set before BeginDocument.
+    void SetTitle(UStringView ATitle) { FTitle = UString(ATitle); }
+    const UString& Title() const { return FTitle; }
+
     int32_t Page() const { return fPage; }
     float PageWidthPixels() const { return FPageWidthPixels; }
     float PageHeightPixels() const { return FPageHeightPixels; }
@@ -44,6 +48,7 @@ public:
 protected:
     int32_t fPage = -1;
     float FPageWidthPixels = 0, FPageHeightPixels = 0;
+    UString FTitle;
 };
 
 } // namespace qb

@@ -25,10 +25,13 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
     EnsureStyle()->SetDisplay(dsBlock);
     FRootFlow = std::make_unique<TFlow>(this);
     FScrollBars = std::make_shared<THeadlessScrollBars>();
+    Animations.SetKeepEnded(true); // for OnAnimationEnd
 }
 
 THtDocument::~THtDocument()
 {
+    // No tick or queued update reaches the document once this returns.
+    LeaveAnimationThread();
     Animations.Clear();
     OverflowData.reset();
     SetBefore(nullptr);
@@ -57,6 +60,7 @@ void THtDocument::LoadText(THtmlText Text)
     AfterParse(declarations);
     FSheetsCollected = false;
     StyleChanged(true);
+    NeedRecalc = true;
 }
 
 void THtDocument::LoadBytes(std::string_view Bytes)
@@ -106,8 +110,11 @@ bool THtDocument::CalcStyles()
         throw;
     }
     FInCascade = false;
+    StylesChanged = false;
     NewResolvePass();
     AfterCascadeAll();
+    if (!Animations.Empty())
+        AnimationsStarted();
     return recalc;
 }
 
@@ -133,6 +140,7 @@ void THtDocument::Layout(float Width, float Height)
 {
     FClientWidth = Width;
     FClientHeight = Height;
+    NeedRecalc = false;
     Cascade.SetMedia(this, Cascade.Media, int32_t(std::lround(Width)));
     CalcStyles();
     NewResolvePass();

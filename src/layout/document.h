@@ -7,19 +7,25 @@
 // This is the part of the document that layout needs; painting, input,
 // loading and saving join it in files of their own (document_*.cpp).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "css/cascade.h"
+#include "css/animation_thread.h"
 #include "css/running_animations.h"
+#include "graphics/canvas.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
+#include "layout/data_images.h"
+#include "layout/document_input.h"
 #include "layout/element.h"
 #include "layout/flow.h"
 #include "layout/resource_reader.h"
 #include "layout/scroll_bars.h"
+#include "layout/script_adapter.h"
 #include "markup/html_encoding.h"
 
 namespace qb {
@@ -102,7 +108,121 @@ public:
     // scroll bar appeared, a height came from top and bottom): a budget per
     // pass, so that nested cases cannot multiply the work without bound.
     bool TakeExtraLayout() { return FExtraLayouts++ < kMaxExtraLayouts; }
+    // The decoded pictures of data: backgrounds, for painting.
+    TDataImages DataImages;
     static constexpr int32_t kMaxExtraLayouts = 1000;
+
+    // --- Painting and animation (document_draw.cpp, document_animation.cpp) ---
+    // Paints the part ClipRect of ViewPort (device pixels) onto Canvas, the
+    // backend's device (a QPaintDevice for Qt; none for a recording
+    // surface), with the page moved by (ADocOffsetX, ADocOffsetY) document
+    // pixels (minus the scroll position) and scaled by Zoom. A Draw while a
+    // paint runs only sets NeedRepaint; pending styles and layout are
+    // brought up to date first (NeedRecalc lays out for the last viewport).
+    void Draw(void* Canvas, const TRect& ViewPort, const TRect& ClipRect, float ADocOffsetX, float ADocOffsetY,
+        uintptr_t AWindow = 0);
+    // Paints DrawRect with no offsets (its negative corner clamped to 0 as clip).
+    void Draw(void* Canvas, const TRect& DrawRect);
+    // Asks for a new paint: OnRepaint when set (the view invalidates itself
+    // there), else NeedRepaint stays for the host's next paint.
+    virtual void Repaint();
+    // The surface paints go through, made by the document's kind on first use.
+    THtCanvas& Surface();
+    bool Painting() const { return FPainting; }
+    // Layout is out of date: the next paint (or animation update) lays out again.
+    bool NeedRecalc = true;
+    // Elements were marked for a new cascade: the next paint computes them.
+    bool StylesChanged = false;
+    int32_t PaintCount = 0;
+    // Overall opacity of the painted page, 1 opaque.
+    float Opacity = 1;
+    // Painted over the visible area first, where the page sets no background;
+    // transparent paints nothing.
+    TAlphaColor DefaultBackgroundColor = 0x00FFFFFF;
+    std::function<void(THtDocument&)> BeforePaint;
+    std::function<void(THtDocument&)> OnRepaint;
+    // Lays the page out again for the last viewport (Layout's).
+    void Recalc();
+    // Runs a pending cascade (StylesChanged) and layout (NeedRecalc).
+    void ApplyPendingChanges();
+
+    // Registers with the animation thread (the process's, or the one set with
+    // SetAnimationThread); a cascade that starts animations does it.
+    void SubscribetoAnimation();
+    bool SubscribedtoAnimation() const { return FSubscribed; }
+    // Any thread: advances the running animations by Step milliseconds.
+    // Only the animation list and atomic flags are touched; true when the
+    // main thread has something to apply (UpdateAnimations).
+    bool Animate(int32_t Step);
+    // Main thread: restyles what animations changed, reports the ended
+    // ones, lays out when an animation asked for it, and repaints.
+    void UpdateAnimations();
+    // An animation ended (on the main thread, from UpdateAnimations).
+    std::function<void(THtDocument&, const TAbstractAnimation&)> OnAnimationEnd;
+    // The thread that steps this document (a host's, e.g. on a virtual
+    // clock); none uses the process's. The document leaves the old one.
+    void SetAnimationThread(TBaseAnimationThread* AThread);
+    // For the thread: whether to keep stepping this document (false once
+    // nothing runs; the next animation subscribes it again).
+    bool KeepAnimating();
+
+    // --- Mouse input, element events, scripts, finding text
+    //     (document_mouse.cpp, document_drag.cpp, document_events.cpp, document_find.cpp) ---
+    // A press (Down) or release at a viewport point (device pixels); the
+    // shift state holds the button.
+    void OnMouseDown(float X, float Y, bool Down, TShiftState Shift);
+    // The pointer moved: hover, cursor, dragging and sizing.
+    void OnMouseMove(float X, float Y, TShiftState State);
+    // Scrolls the scrollable element under the pointer; true when one moved.
+    bool OnMouseWheel(TShiftState Shift, int32_t WheelDelta, TPointF MousePos);
+    THtMouseEvent Event;
+    // The cursor the last mouse move asked for; Default over no cursor of its own.
+    THtCursor Cursor = THtCursor::Default;
+    THtCursor DefaultCursor = THtCursor::Default;
+    // Elements with a CSS resize (and an overflow other than visible) may be
+    // resized by the user from their bottom-right corner.
+    bool EnableResize = true;
+    static constexpr float kResizeGrip = 12;
+    // The element being dragged or resized by the user (none most of the time).
+    TElement* DragElement = nullptr;
+    TElement* SizingElement = nullptr;
+    // Starts dragging E from viewport point P: E follows the pointer (as a
+    // relatively positioned element) until the left button is released.
+    void BeginDrag(TElement& E, TPointF P);
+    // The element under the pointer after the last move (none outside all).
+    TElement* HoverElement() const { return FInput.Hover; }
+    // The host's handlers.
+    std::function<void(TElement&)> OnClick;
+    std::function<void(TElement&)> OnURLEnter, OnURLExit;
+    std::function<void(TElement&)> OnElementEnter, OnElementExit;
+    std::function<void(TElement&, TPoint)> OnElementDragMoved, OnElementDragEnd;
+    std::function<void(TElement&)> OnElementResizeEnd;
+    std::function<void(THtCursor)> OnCursorChange; // the view shows another pointer
+    // Queues an element event; DispatchEvents runs the queue at the end of
+    // every mouse action.
+    void QueueEvent(TElement& E, UStringView Name, TShiftState Shift);
+    void DispatchEvents();
+    bool DispatchingEvents() const { return FInput.Dispatching; }
+    // The adapter that runs "on..." attributes: the inert base one unless
+    // the host sets another.
+    THtScriptAdapter& ScriptAdapter();
+    void SetScriptAdapter(std::unique_ptr<THtScriptAdapter> AAdapter) { FScriptAdapter = std::move(AAdapter); }
+    // The functions a "form.Name" attribute handler may call: none until
+    // the host registers one under its name.
+    void RegisterHostFunction(UStringView Name, std::function<void(TElement&)> F);
+    // Calls the host function registered as Name with E; false when none is.
+    bool RunHostFunction(UStringView Name, TElement& E);
+    // Searches the text elements from StartElement on (the first or the
+    // last one when none), forwards or backwards, for Text. Forwards the
+    // first element is searched from 1-based TextPos on, backwards for an
+    // occurrence that ends before TextPos (TextPos < 1: the whole text).
+    // Returns the text element and the 1-based position in TextPos, or
+    // nullptr with TextPos 0.
+    TElement* FindText(UStringView Text, int32_t& TextPos, TElement* StartElement, bool Down, bool CaseSensitive);
+    // An element is going away: input state moves off it.
+    void ForgetElement(TElement* E);
+    // Layouts that input asked for (a hover changed a size, a resize).
+    int32_t InputLayouts = 0;
 
     // --- Loading and saving (document_load.cpp, document_save.cpp) ---
     // Parses decoded text as if it came in AEncoding and ACodePage (a meta
@@ -175,6 +295,18 @@ public:
     int32_t ScaledClientWidth = 0, ScaledClientHeight = 0;
 
 private:
+    void AnimationsStarted();
+    void LeaveAnimationThread();
+    TBaseAnimationThread* AnimationThread();
+    void PaintScene(void* Canvas, const TRect& ViewPort, const TRect& ClipRect, uintptr_t AWindow);
+
+    std::unique_ptr<THtCanvas> FSurface;
+    bool FPainting = false;
+    TBaseAnimationThread* FAnimationThread = nullptr;
+    std::atomic<bool> FSubscribed{false};
+    std::atomic<bool> FAnimationRepaint{false};
+    std::atomic<bool> FAnimationRecalc{false};
+
     void LoadText(THtmlText Text);
     // Declarations, quirks mode and title of a freshly parsed page.
     void AfterParse(const std::vector<UString>& Declarations);
@@ -193,6 +325,26 @@ private:
     std::vector<class TOverflowData*> FOverflows;
     int32_t FExtraLayouts = 0;
     uint32_t FResolvePass = 1;
+    // Mouse input, element events, scripts (document_mouse.cpp ...).
+    // Fills Event for a viewport point; returns the point in the document.
+    TPointF SetEventPoint(float X, float Y, TShiftState Shift);
+    // The pointer entered (In) or left E: :hover, the host's handlers, the event.
+    void SetHovered(TElement& E, bool In);
+    void UpdateHover(TElement* Hit);
+    void ElementMouseDown(TElement& Target);
+    void ElementMouseUp(TElement* Hit);
+    void ApplyInputState();
+    void SetPseudo(TElement& E, TCSSPseudoClass PC, bool Add);
+    THtCursor ResizeCursorAt(TElement* Hit, TPointF P) const;
+    THtCursor SizingCursor() const;
+    bool BeginSizing(TElement* Hit, TPointF P);
+    void MoveSizing(TPointF P);
+    void EndSizing();
+    void MoveDrag(TPointF P);
+    void EndDrag(TPointF P);
+    void ApplyUserStyle(TElement& E, UStringView Extra);
+    THtInputState FInput;
+    std::unique_ptr<THtScriptAdapter> FScriptAdapter;
 };
 
 } // namespace qb

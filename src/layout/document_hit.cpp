@@ -6,7 +6,10 @@
 #include "layout/document.h"
 #include "layout/inline_fragments.h"
 #include "layout/line_block.h"
+#include "layout/corner_radii.h"
 #include "layout/paint_order.h"
+#include "layout/paint_transform.h"
+#include "layout/rounded_clip.h"
 #include "layout/text_element.h"
 
 namespace qb {
@@ -41,39 +44,86 @@ bool TextHolds(TElement& E, TPointF P)
     return false;
 }
 
-bool SameLine(const TRectF& A, const TRectF& B)
+// The border box, without the corners its radii cut off.
+bool BoxHolds(TElement& E, const TBaseElementStyle& S, TPointF P)
 {
-    if (std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom))
-        return true;
-    // A box of no height (a picture not loaded) belongs to the line it touches.
-    auto within = [](const TRectF& Flat, const TRectF& R) { return Flat.Top >= R.Top && Flat.Top <= R.Bottom; };
-    return (A.Height() <= 0 && within(A, B)) || (B.Height() <= 0 && within(B, A));
+    TRectF r = E.AbsoluteBorderRect();
+    if (!Holds(r, P))
+        return false;
+    TCornerRadii radii = ResolveCornerRadii(S, r.Width(), r.Height());
+    return radii.Empty() || RoundedRectContains(r, radii, P);
 }
 
-// An inline element covers, on each line, the span from its first to its
-// last fragment there (its own boxes and its content's), as tall as they
-// are: so the gaps between its words and a picture of no height count.
+// An inline element covers, on each line, the span of its fragments there.
 bool InlineHolds(TElement& E, TPointF P)
 {
     TElement* owner = E.LayoutContainer();
     if (!owner || owner == &E)
         return false;
-    std::vector<TRectF> rows;
-    ForEachInlineFragment(E, [&](const TRectF& R) { rows.push_back(R); });
-    std::sort(rows.begin(), rows.end(), [](const TRectF& A, const TRectF& B) { return A.Top < B.Top; });
     TPointF o = owner->AbsoluteContentOrigin();
     TPointF shift = E.InlineShift(owner, true);
     TPointF local{P.X - o.X - shift.X, P.Y - o.Y - shift.Y};
-    for (size_t i = 0; i < rows.size();) {
-        TRectF row = rows[i++];
-        for (; i < rows.size() && SameLine(row, rows[i]); ++i)
-            row = TRectF{std::min(row.Left, rows[i].Left), std::min(row.Top, rows[i].Top),
-                std::max(row.Right, rows[i].Right), std::max(row.Bottom, rows[i].Bottom)};
-        if (Holds(row, local))
+    for (const TInlineLine& line : InlineLines(E))
+        if (Holds(line.R, local))
             return true;
-    }
     return false;
 }
+
+// The point in the coordinates of each group of the paint order: mapped
+// through the inverse of the transforms on the way in, and left out where a
+// clip around a transformed group does not hold it. Worked out once per
+// group.
+class TGroupPoints {
+public:
+    TGroupPoints(const TPaintOrder& AOrder, TPointF AP)
+        : Order(AOrder)
+        , P(AP)
+        , FState(AOrder.Groups.size(), kUnknown)
+        , FPoint(AOrder.Groups.size())
+    {
+    }
+
+    // False when the point cannot reach the group.
+    bool Map(int32_t Group, TPointF& Out)
+    {
+        std::vector<int32_t> chain;
+        for (int32_t g = Group; g >= 0 && FState[size_t(g)] == kUnknown; g = Order.Groups[size_t(g)].Parent)
+            chain.push_back(g);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            Resolve(*it);
+        if (Group < 0) {
+            Out = P;
+            return true;
+        }
+        Out = FPoint[size_t(Group)];
+        return FState[size_t(Group)] == kReached;
+    }
+
+private:
+    enum : uint8_t { kUnknown, kReached, kMissed };
+
+    void Resolve(int32_t G)
+    {
+        const TPaintGroup& g = Order.Groups[size_t(G)];
+        TPointF p = P;
+        bool reached = g.Parent < 0 || FState[size_t(g.Parent)] == kReached;
+        if (g.Parent >= 0)
+            p = FPoint[size_t(g.Parent)];
+        if (reached && g.Transformed) {
+            THtMatrixData inverse;
+            reached = (g.OuterClip < 0 || Holds(Order.Clips[size_t(g.OuterClip)], p)) && InvertMatrix(g.Matrix, inverse);
+            if (reached)
+                p = TransformPoint(inverse, p);
+        }
+        FState[size_t(G)] = reached ? kReached : kMissed;
+        FPoint[size_t(G)] = p;
+    }
+
+    const TPaintOrder& Order;
+    TPointF P;
+    std::vector<uint8_t> FState;
+    std::vector<TPointF> FPoint;
+};
 
 bool Matches(TElement& E, UStringView ATag, UStringView AStyleClass)
 {
@@ -101,11 +151,16 @@ TElement* THtDocument::GetElementAt(float X, float Y, UStringView ATag, UStringV
 TElement* THtDocument::ElementAtPoint(TPointF P)
 {
     TPaintOrder order = CollectPaintOrder(*this, true);
+    TGroupPoints points(order, P);
     for (auto it = order.Items.rbegin(); it != order.Items.rend(); ++it) {
-        if (it->Clip >= 0 && !Holds(order.Clips[size_t(it->Clip)], P))
+        TPointF local;
+        if (!points.Map(it->Group, local))
+            continue;
+        if (it->Clip >= 0
+            && (!Holds(order.Clips[size_t(it->Clip)], local) || !RoundedClipsHold(order, it->Clip, local)))
             continue;
         TElement& e = *it->E;
-        TPointF p{P.X - it->Scroll.X, P.Y - it->Scroll.Y};
+        TPointF p{local.X - it->Scroll.X, local.Y - it->Scroll.Y};
         if (e.IsText()) {
             TElement* parent = e.ElementParent();
             if (Hittable(static_cast<TTextElement&>(e).TextStyleSource()) && parent && TextHolds(e, p))
@@ -115,7 +170,7 @@ TElement* THtDocument::ElementAtPoint(TPointF P)
         const TBaseElementStyle* s = e.Style();
         if (!Hittable(s))
             continue;
-        if (s->Display() == dsInline ? InlineHolds(e, p) : Holds(e.AbsoluteBorderRect(), p))
+        if (s->Display() == dsInline ? InlineHolds(e, p) : BoxHolds(e, *s, p))
             return &e;
     }
     return nullptr;

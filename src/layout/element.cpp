@@ -133,6 +133,8 @@ TElement::~TElement()
     SetFlagBit(efDestroying, true);
     if (Document && Document != this && Style())
         Document->Animations.RemoveStyle(Style());
+    if (Document && Document != this)
+        Document->ForgetElement(this);
     OverflowData.reset();
     // The boxes leave the flows that hold them before the flows go.
     LineBlocks.Clear();
@@ -304,12 +306,24 @@ void TElement::AddEventListener(UStringView Event, std::shared_ptr<IHtEventHandl
 
 bool TElement::RunImmediateEvent(UStringView Event)
 {
+    // Not while the document's queue runs: handlers see one event at a time.
+    if (!Document || Document->DispatchingEvents())
+        return false;
+    const UString script = GetAttribute(UString(u"on") + UString(Event));
+    if (!script.empty())
+        Document->ScriptAdapter().Run(*this, Event, script);
+    std::shared_ptr<IHtEventHandler> listener = EventListener(Event);
+    if (listener)
+        listener->RunFunction(this, Event);
+    return listener != nullptr;
+}
+
+std::shared_ptr<IHtEventHandler> TElement::EventListener(UStringView Event) const
+{
     for (auto& entry : FEventHandlers)
-        if (entry.first == Event && entry.second) {
-            entry.second->RunFunction(this, Event);
-            return true;
-        }
-    return false;
+        if (entry.first == Event && entry.second)
+            return entry.second;
+    return nullptr;
 }
 
 void TElement::PushContent(std::vector<TElement*>& Stack) const

@@ -79,8 +79,12 @@ public:
 
     // --- Events ---
     void AddEventListener(UStringView Event, std::shared_ptr<IHtEventHandler> AHandler);
-    // Runs the first handler registered for Event; false when none.
+    // Runs the "on" + Event attribute through the document's script adapter
+    // and the first handler registered for Event (false when none), unless
+    // the document is dispatching its queued events.
     bool RunImmediateEvent(UStringView Event);
+    // The first listener registered for Event; none when there is none.
+    std::shared_ptr<IHtEventHandler> EventListener(UStringView Event) const;
 
     // --- Style, after the cascade (element_style_calc.cpp) ---
     // Display fix-ups, stacking contexts and z-index, pseudo-elements, flags.

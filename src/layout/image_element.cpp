@@ -68,6 +68,15 @@ bool DecodeDataUrl(UStringView Url, std::string& Bytes, size_t MaxBytes)
     return true;
 }
 
+std::unique_ptr<THtImage> DecodeDataImage(const THtCanvasKind& Kind, UStringView Url)
+{
+    std::string bytes;
+    if (!DecodeDataUrl(Url, bytes) || bytes.empty())
+        return nullptr;
+    auto data = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return Kind.CreateImage(data);
+}
+
 TImageElement::~TImageElement() = default;
 
 void TImageElement::SetDataSource(UStringView Url)
@@ -77,11 +86,9 @@ void TImageElement::SetDataSource(UStringView Url)
     FSource = UString(Url);
     FImage.reset();
     FWidth = FHeight = 0;
-    std::string bytes;
-    if (!Document || !DecodeDataUrl(Url, bytes) || bytes.empty())
+    if (!Document)
         return;
-    auto data = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    FImage = Document->CanvasKind().CreateImage(data);
+    FImage = DecodeDataImage(Document->CanvasKind(), Url);
     if (FImage) {
         FWidth = float(std::max(0, FImage->Width()));
         FHeight = float(std::max(0, FImage->Height()));

@@ -22,6 +22,11 @@ bool IsDataImage(UStringView Text);
 // The bytes of a data: address (Base64 or percent-encoded); false when it
 // is none or would decode to more than MaxBytes.
 bool DecodeDataUrl(UStringView Url, std::string& Bytes, size_t MaxBytes = kMaxDataImageBytes);
+class THtCanvasKind;
+
+// The picture of a data: address decoded through Kind; none when the
+// address is not one, too large, or holds no picture Kind reads.
+std::unique_ptr<THtImage> DecodeDataImage(const THtCanvasKind& Kind, UStringView Url);
 
 class TImageElement : public TElement {
 public:

@@ -21,10 +21,15 @@ struct TSpan {
     float Top, Bottom;
 };
 
+bool ByTop(const TSpan& a, const TSpan& b) { return a.Top < b.Top; }
+
 // What the cuts look at: the lines of text and the forced breaks of the
 // displayed elements, and the content's bottom.
 struct TPrintContent {
     std::vector<TSpan> Lines;
+    // Boxes a cut should not run through when they fit on a page: pictures
+    // and other replaced elements, elements with page-break-inside: avoid.
+    std::vector<TSpan> Keeps;
     std::vector<float> Breaks;
     // Where something is drawn: lines of text and elements without element
     // children (pictures, empty boxes); sorted.
@@ -80,11 +85,13 @@ TPrintContent CollectContent(THtDocument& Doc)
                     content.Breaks.push_back(r.Top);
                 if (Forces(s->PageBreakAfter()))
                     content.Breaks.push_back(r.Bottom);
+                if ((e->IsReplacedElement() || s->PageBreakInside() == pbAvoid) && r.Bottom > r.Top)
+                    content.Keeps.push_back({r.Top, r.Bottom});
             }
         }
         e->PushContent(stack);
     }
-    std::sort(content.Lines.begin(), content.Lines.end(), [](const TSpan& a, const TSpan& b) { return a.Top < b.Top; });
+    std::sort(content.Lines.begin(), content.Lines.end(), ByTop);
     std::sort(content.Breaks.begin(), content.Breaks.end());
     std::sort(content.Starts.begin(), content.Starts.end());
     return content;
@@ -97,21 +104,33 @@ bool HasContent(const TPrintContent& Content, float Top, float Bottom)
     return first != Content.Starts.end() && *first < Bottom;
 }
 
+// What a page end must not cut: the lines of text, and the kept boxes that
+// fit on a page (a taller one is cut like any box), sorted by their tops.
+std::vector<TSpan> UncutSpans(const TPrintContent& Content, float PageHeight)
+{
+    std::vector<TSpan> spans = Content.Lines;
+    for (const TSpan& keep : Content.Keeps)
+        if (keep.Bottom - keep.Top <= PageHeight)
+            spans.push_back(keep);
+    std::stable_sort(spans.begin(), spans.end(), ByTop);
+    return spans;
+}
+
 // The end of the page that starts at Top: the first forced break inside it
 // below some content (a break above everything on the page would leave it
-// empty), else the printable bottom moved up above every line it would cut.
-float PageEnd(const TPrintContent& Content, float Top, float PageHeight)
+// empty), else the printable bottom moved up above every span it would cut.
+float PageEnd(const TPrintContent& Content, const std::vector<TSpan>& Uncut, float Top, float PageHeight)
 {
     float end = Top + PageHeight;
     for (auto forced = std::upper_bound(Content.Breaks.begin(), Content.Breaks.end(), Top);
          forced != Content.Breaks.end() && *forced < end; ++forced)
         if (HasContent(Content, Top, *forced))
             return *forced;
-    // Moving the end above one line can make it cut an earlier, taller one;
-    // repeat until no line that starts below Top is cut.
+    // Moving the end above one span can make it cut an earlier, taller one;
+    // repeat until no span that starts below Top is cut.
     for (bool moved = true; moved;) {
         moved = false;
-        for (const TSpan& line : Content.Lines) {
+        for (const TSpan& line : Uncut) {
             if (line.Top >= end)
                 break;
             if (line.Top > Top && line.Bottom > end) {
@@ -134,9 +153,10 @@ std::vector<float> PageTops(THtDocument& Doc, float PageHeight)
     if (!(PageHeight >= 1) || !std::isfinite(PageHeight))
         return tops;
     TPrintContent content = CollectContent(Doc);
+    std::vector<TSpan> uncut = UncutSpans(content, PageHeight);
     float top = 0;
     while (tops.size() < kMaxPrintPages) {
-        top = PageEnd(content, top, PageHeight);
+        top = PageEnd(content, uncut, top, PageHeight);
         if (top >= content.Bottom)
             break;
         tops.push_back(top);
@@ -191,6 +211,7 @@ TBytes HTMLtoPDF(UStringView AHTML, UStringView AStyles, const TPrintSetup& Setu
     THtMetaCanvasKind recording(printKind);
     std::unique_ptr<THtCanvas> canvas = recording.CreateCanvas();
     auto& meta = static_cast<THtMetaCanvas&>(*canvas);
+    meta.Title = doc.Title;
     meta.BeginScene(THtCanvasScene{});
     GeneratePagesForPrint(doc, meta, Setup);
     meta.EndScene();

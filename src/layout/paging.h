@@ -6,7 +6,9 @@
 //
 // A cut never runs through a line of text: when a line straddles the
 // printable bottom, the page ends above it and the line starts the next
-// one (a line taller than a whole page is cut where it must be). An element
+// one (a line taller than a whole page is cut where it must be). Pictures
+// and elements with page-break-inside: avoid move to the next page whole
+// in the same way when they fit on one. An element
 // with page-break-before (or -after) other than auto and avoid starts a new
 // page at its border box's top (or after its bottom), unless nothing would
 // be drawn on the page it ends.

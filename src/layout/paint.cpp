@@ -13,8 +13,13 @@
 #include "layout/document.h"
 #include "layout/flow.h"
 #include "layout/image_element.h"
+#include "layout/inline_fragments.h"
 #include "layout/list_marker.h"
+#include "layout/paint_background.h"
+#include "layout/paint_border.h"
 #include "layout/paint_order.h"
+#include "layout/paint_scopes.h"
+#include "layout/rounded_clip.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -42,9 +47,9 @@ float NormalisedWidth(float W)
     return W <= 0.5f ? 1 : std::round(W);
 }
 
-bool IsPageBackground(const THtDocument& Doc, const TElement* E)
+bool IsPageBackground(const THtDocument& Doc, const TElement* Body, const TElement* E)
 {
-    return E == Doc.Body() || (E->ElementParent() == &Doc && E->Tag() == u"html");
+    return E == Body || (E->ElementParent() == &Doc && E->Tag() == u"html");
 }
 
 class TPainter {
@@ -53,52 +58,73 @@ public:
         : Doc(ADoc)
         , Canvas(ACanvas)
         , PageRect(APageRect)
+        , Body(ADoc.Body())
     {
     }
 
     void Run()
     {
         Order = CollectPaintOrder(Doc);
+        // The document's own opacity covers the whole page.
+        if (Doc.Opacity < 1)
+            for (TPaintItem& item : Order.Items)
+                item.Opacity *= std::max(0.f, Doc.Opacity);
         PaintPageBackground();
+        TPaintScopes scopes(Canvas, Order, PageRect);
         for (const TPaintItem& item : Order.Items) {
-            EnterClip(item.Clip);
+            scopes.Enter(item);
+            FPage = scopes.PageRect();
+            if (!item.E->IsText() && OutsidePage(item))
+                continue;
             Paint(item);
         }
-        EnterClip(-1);
+        scopes.Finish();
     }
 
 private:
     static TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
 
-    // Clips change only between items of different clips: the canvas state
-    // is saved once per run of items that share one.
-    void EnterClip(int32_t Clip)
+    // Whether all an element paints itself (not its content, which are items
+    // of their own) lies outside the page: its box, grown by its shadow, a
+    // collapsed cell's edges and antialiasing, and its list marker.
+    bool OutsidePage(const TPaintItem& Item) const
     {
-        if (Clip == FCurrentClip)
-            return;
-        if (FCurrentClip >= 0)
-            Canvas.RestoreState();
-        FCurrentClip = Clip;
-        if (Clip >= 0) {
-            Canvas.SaveState();
-            Canvas.IntersectClip(Order.Clips[size_t(Clip)]);
+        if (!FPage)
+            return false;
+        TElement& e = *Item.E;
+        const TBaseElementStyle& s = *e.Style();
+        TRectF r = Moved(BoxOf(e), Item.Scroll);
+        float grow = 2;
+        if (!s.NoShadow()) {
+            TElementShadow shadow = s.BoxShadow();
+            grow += std::fabs(MeasureToPx(shadow.HOffset)) + std::fabs(MeasureToPx(shadow.VOffset))
+                + 2 * std::fabs(MeasureToPx(shadow.Blur));
         }
+        if (auto* cell = dynamic_cast<TTableCell*>(&e))
+            for (const TCollapsedEdge& edge : cell->Collapsed)
+                grow = std::max(grow, 2 + edge.Width);
+        r = TRectF{r.Left - grow, r.Top - grow, r.Right + grow, r.Bottom + grow};
+        TListMarker m;
+        if (GetListMarker(e, m)) {
+            TPointF o = e.AbsoluteContentOrigin();
+            TRectF mr = Moved(m.Rect, TPointF{o.X + Item.Scroll.X, o.Y + Item.Scroll.Y});
+            r = TRectF{std::min(r.Left, mr.Left - 2), std::min(r.Top, mr.Top - 2), std::max(r.Right, mr.Right + 2),
+                std::max(r.Bottom, mr.Bottom + 2)};
+        }
+        // Not culled when the sums overflow: NaN compares false.
+        return r.Bottom < FPage->Top || r.Top > FPage->Bottom || r.Right < FPage->Left || r.Left > FPage->Right;
     }
 
     // The root's background covers the page; the body's does when the root
     // has none.
     void PaintPageBackground()
     {
-        TElement* body = Doc.Body();
-        TElement* root = body ? body->ElementParent() : nullptr;
-        for (TElement* e : {root, body}) {
-            if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone)
+        TElement* root = Body ? Body->ElementParent() : nullptr;
+        for (TElement* e : {root, Body}) {
+            if (!e || e == &Doc || !e->Style() || e->Style()->Display() == dsNone || !HasVisibleBackground(*e))
                 continue;
-            TAlphaColor c = WithOpacity(e->Style()->BackgroundColor(), e->Style()->Opacity());
-            if (!Transparent(c)) {
-                Canvas.FillRectangle(Canvas.GetBrush(c), PageRect);
-                return;
-            }
+            qb::PaintBackground(Canvas, Doc, *e, PageRect, e->Style()->Opacity() * Doc.Opacity, PageRect, true);
+            return;
         }
     }
 
@@ -112,23 +138,62 @@ private:
         const TBaseElementStyle& s = *Item.E->Style();
         if (s.Visibility() == cvHidden)
             return;
-        TRectF r = Moved(BoxOf(*Item.E), FScroll);
-        bool shadow = !s.NoShadow() && !Item.E->HasFlag(efTableCell) && s.Display() != dsTableRow;
-        bool inset = shadow && s.BoxShadow().Inset;
-        if (shadow && !inset)
-            PaintBoxShadow(s, r, Item.Opacity);
-        if (!IsPageBackground(Doc, Item.E))
-            PaintBackground(*Item.E, s, r, Item.Opacity);
-        if (inset)
-            PaintBoxShadow(s, r, Item.Opacity);
-        auto* cell = dynamic_cast<TTableCell*>(Item.E);
-        if (cell && cell->Table() && cell->Table()->Collapsed())
-            PaintCollapsedEdges(*cell, r, Item.Opacity);
-        else
-            PaintBorder(*Item.E, s, r, Item.Opacity);
+        if (s.Display() == dsInline) {
+            for (const TBoxPiece& piece : InlinePieces(*Item.E))
+                PaintBox(*Item.E, s, Moved(piece.R, FScroll), Item.Opacity, piece.Start, piece.End);
+        } else {
+            PaintBox(*Item.E, s, Moved(Item.E->AbsoluteBorderRect(), FScroll), Item.Opacity, true, true);
+        }
         PaintListMarker(*Item.E, s, Item.Opacity);
         if (auto* image = dynamic_cast<TImageElement*>(Item.E))
-            PaintImage(*image, r, Item.Opacity);
+            PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+    }
+
+    // Shadows, background and border of one box of an element (an inline
+    // element's: one per line); Start and End: whether the box has the
+    // element's start and end edges.
+    void PaintBox(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity, bool Start, bool End)
+    {
+        bool shadow = !S.NoShadow() && !E.HasFlag(efTableCell) && S.Display() != dsTableRow;
+        bool inset = shadow && S.BoxShadow().Inset;
+        if (shadow && !inset)
+            PaintBoxShadow(S, R, Opacity);
+        if (!IsPageBackground(Doc, Body, &E))
+            qb::PaintBackground(Canvas, Doc, E, R, Opacity, FPage ? *FPage : R);
+        if (inset)
+            PaintBoxShadow(S, R, Opacity);
+        auto* cell = dynamic_cast<TTableCell*>(&E);
+        if (cell && cell->Table() && cell->Table()->Collapsed())
+            PaintCollapsedEdges(*cell, R, Opacity);
+        else
+            PaintBorder(E, S, R, Opacity, Start, End);
+    }
+
+    struct TBoxPiece {
+        TRectF R;
+        bool Start, End;
+    };
+
+    // An inline element's box on each of its lines, in document coordinates:
+    // the span of its fragments there, grown by its padding and border above
+    // and below; only the first line has its start edge (left in left-to-right
+    // text, right in right-to-left) and only the last its end edge.
+    std::vector<TBoxPiece> InlinePieces(TElement& E) const
+    {
+        std::vector<TBoxPiece> pieces;
+        TElement* owner = E.LayoutContainer();
+        if (!owner || owner == &E)
+            return pieces;
+        TPointF o = owner->AbsoluteContentOrigin();
+        TPointF shift = E.InlineShift(owner, true);
+        o.X += shift.X;
+        o.Y += shift.Y;
+        for (const TInlineLine& line : InlineLines(E)) {
+            TRectF r{line.R.Left + o.X, line.R.Top + o.Y - E.PaddingTop - E.BorderTop, line.R.Right + o.X,
+                line.R.Bottom + o.Y + E.PaddingBottom + E.BorderBottom};
+            pieces.push_back(TBoxPiece{r, line.First, line.Last});
+        }
+        return pieces;
     }
 
     // A decoded picture fills the content box; one not loaded yet shows as
@@ -140,7 +205,7 @@ private:
         if (content.Width() <= 0 || content.Height() <= 0)
             return;
         if (E.Image() && E.Image()->Width() > 0) {
-            Canvas.DrawImage(*E.Image(), content, Opacity);
+            DrawRoundedPicture(Canvas, E, *E.Image(), R, content, Opacity);
             return;
         }
         Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);
@@ -159,20 +224,6 @@ private:
             u = TRectF{u.Left + o.X, u.Top + o.Y, u.Right + o.X, u.Bottom + o.Y};
         }
         return u;
-    }
-
-    void PaintBackground(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
-    {
-        TAlphaColor c = WithOpacity(S.BackgroundColor(), Opacity);
-        if (Transparent(c) || R.Width() <= 0 || R.Height() <= 0)
-            return;
-        float rx = 0, ry = 0;
-        S.BorderRadius(rx, ry);
-        (void)E;
-        if (rx > 0 || ry > 0)
-            Canvas.FillRoundRect(Canvas.GetBrush(c), R, rx, ry);
-        else
-            Canvas.FillRectangle(Canvas.GetBrush(c), R);
     }
 
     // The canvas blurs and places the shadow; a box under 2 pixels has none.
@@ -197,10 +248,15 @@ private:
         Canvas.DrawShadow(nullptr, props);
     }
 
-    void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity)
+    void PaintBorder(TElement& E, const TBaseElementStyle& S, const TRectF& R, float Opacity, bool Start, bool End)
     {
         float widths[4] = {NormalisedWidth(E.BorderTop), NormalisedWidth(E.BorderRight),
             NormalisedWidth(E.BorderBottom), NormalisedWidth(E.BorderLeft)};
+        bool rtl = S.CalculatedDirection() == cdRTL;
+        if (!Start)
+            widths[rtl ? bsdRight : bsdLeft] = 0;
+        if (!End)
+            widths[rtl ? bsdLeft : bsdRight] = 0;
         TLineStyle styles[4];
         TAlphaColor colours[4];
         bool any = false;
@@ -228,48 +284,13 @@ private:
             }
             return;
         }
-        for (int32_t side = 0; side < 4; ++side)
-            if (widths[side] > 0)
-                PaintSide(R, side, widths[side], styles[side], colours[side]);
-    }
-
-    // The strip of a side inside the box R, Inset from its outer edge.
-    static TRectF SideStrip(const TRectF& R, int32_t Side, float W, float Inset = 0)
-    {
-        switch (Side) {
-        case bsdTop:
-            return TRectF{R.Left, R.Top + Inset, R.Right, R.Top + Inset + W};
-        case bsdRight:
-            return TRectF{R.Right - Inset - W, R.Top, R.Right - Inset, R.Bottom};
-        case bsdBottom:
-            return TRectF{R.Left, R.Bottom - Inset - W, R.Right, R.Bottom - Inset};
-        default:
-            return TRectF{R.Left + Inset, R.Top, R.Left + Inset + W, R.Bottom};
+        TBorderSides sides;
+        for (int32_t side = 0; side < 4; ++side) {
+            sides.Width[side] = widths[side];
+            sides.Style[side] = styles[side];
+            sides.Colour[side] = colours[side];
         }
-    }
-
-    void PaintSide(const TRectF& R, int32_t Side, float W, TLineStyle Style, TAlphaColor C)
-    {
-        if (Style == lsDashed || Style == lsDotted) {
-            // A line along the middle of the side.
-            TRectF strip = SideStrip(R, Side, W);
-            bool horizontal = Side == bsdTop || Side == bsdBottom;
-            float mx = (strip.Left + strip.Right) / 2, my = (strip.Top + strip.Bottom) / 2;
-            THtPen& pen = Canvas.GetPen(C, W);
-            pen.SetStyle(Style == lsDashed ? hpsDash : hpsDot);
-            if (horizontal)
-                Canvas.DrawLine(pen, strip.Left, my, strip.Right, my);
-            else
-                Canvas.DrawLine(pen, mx, strip.Top, mx, strip.Bottom);
-            return;
-        }
-        if (Style == lsDouble && W >= 3) {
-            float line = std::round(W / 3);
-            Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, line));
-            Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, line, W - line));
-            return;
-        }
-        Canvas.FillRectangle(Canvas.GetBrush(C), SideStrip(R, Side, W));
+        PaintBorderSides(Canvas, R, sides);
     }
 
     // A collapsed table's cell draws its resolved edges, each centred on the
@@ -277,16 +298,15 @@ private:
     void PaintCollapsedEdges(TTableCell& Cell, const TRectF& R, float Opacity)
     {
         const TCollapsedEdge* edge = Cell.Collapsed;
+        TBorderSides sides;
         for (int32_t side = 0; side < 4; ++side) {
-            float w = NormalisedWidth(edge[side].Width);
-            TAlphaColor c = WithOpacity(edge[side].Color, Opacity);
-            if (w <= 0 || edge[side].Style == lsNone || edge[side].Style == lsHidden || Transparent(c))
-                continue;
-            TRectF outer{R.Left - NormalisedWidth(edge[bsdLeft].Width) / 2, R.Top - NormalisedWidth(edge[bsdTop].Width) / 2,
-                R.Right + NormalisedWidth(edge[bsdRight].Width) / 2,
-                R.Bottom + NormalisedWidth(edge[bsdBottom].Width) / 2};
-            PaintSide(outer, side, w, edge[side].Style, c);
+            sides.Width[side] = NormalisedWidth(edge[side].Width);
+            sides.Style[side] = edge[side].Style;
+            sides.Colour[side] = WithOpacity(edge[side].Color, Opacity);
         }
+        TRectF outer{R.Left - sides.Width[bsdLeft] / 2, R.Top - sides.Width[bsdTop] / 2,
+            R.Right + sides.Width[bsdRight] / 2, R.Bottom + sides.Width[bsdBottom] / 2};
+        PaintBorderSides(Canvas, outer, sides);
     }
 
     void PaintListMarker(TElement& E, const TBaseElementStyle& S, float Opacity)
@@ -350,6 +370,18 @@ private:
         return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; });
     }
 
+    // Whether every line box of T, moved down by Dy, lies wholly above or
+    // below the page.
+    bool OutsidePage(const TTextElement& T, float Dy) const
+    {
+        for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
+            const TRectF r = T.LineBlocks[i]->R();
+            if (r.Bottom + Dy > PageRect.Top && r.Top + Dy < PageRect.Bottom)
+                return false;
+        }
+        return true;
+    }
+
     void PaintText(TTextElement& T, float Opacity)
     {
         const TBaseElementStyle* s = T.TextStyleSource();
@@ -360,6 +392,10 @@ private:
         TPointF shift = T.InlineShift(owner, false);
         shift.X += FScroll.X;
         shift.Y += FScroll.Y;
+        // A text wholly above or below the page, with no shadow to reach
+        // into it, is left before its style is read.
+        if (OutsidePage(T, o.Y + shift.Y) && s->NoTextShadow())
+            return;
         THtTextStyle ts = T.TextStyle;
         ts.Color = WithOpacity(s->TextColor(), Opacity);
         bool underline, lineThrough;
@@ -384,8 +420,9 @@ private:
             // Runs wholly above or below the page are left out: each page of
             // paged output would otherwise carry the whole document's text.
             float shadowDy = shadow ? MeasureToPx(textShadow.VOffset) : 0;
-            if (std::max(r.Bottom, r.Bottom + shadowDy) <= PageRect.Top
-                || std::min(r.Top, r.Top + shadowDy) >= PageRect.Bottom)
+            if (FPage
+                && (std::max(r.Bottom, r.Bottom + shadowDy) <= FPage->Top
+                    || std::min(r.Top, r.Top + shadowDy) >= FPage->Bottom))
                 continue;
             if (!space && shadow) {
                 THtTextStyle shadowStyle = ts;
@@ -408,8 +445,9 @@ private:
     THtDocument& Doc;
     THtCanvas& Canvas;
     TRectF PageRect;
+    TElement* Body; // the page's body, asked once
     TPaintOrder Order;
-    int32_t FCurrentClip = -1;
+    const TRectF* FPage = nullptr; // the page in the current group's coordinates; none: unknown
     TPointF FScroll{0, 0};
 };
 

@@ -7,6 +7,8 @@
 #include "css/element_style.h"
 #include "layout/document.h"
 #include "layout/element.h"
+#include "layout/image_element.h"
+#include "layout/paint_transform.h"
 
 namespace qb {
 
@@ -19,8 +21,10 @@ struct TWalkState {
     const TPaintKey* Prefix; // the keys of the enclosing stacking context
     int32_t Layer;           // the parent's layer in that context
     int32_t Clip;
-    float Opacity;
+    float Opacity; // up to the nearest layer
+    float Shown;   // the product of all opacities: 0 hides
     TPointF Scroll;
+    int32_t Group;
 };
 
 bool ClipsOverflow(const TBaseElementStyle& S)
@@ -29,13 +33,15 @@ bool ClipsOverflow(const TBaseElementStyle& S)
 }
 
 // The layer of an element in its stacking context: z-index x 2 when given,
-// 1 for other positioned and floated elements, plus the parent's layer.
+// 1 for other positioned, floated, transformed and translucent elements,
+// plus the parent's layer.
 int32_t OwnLayer(const TBaseElementStyle& S, int32_t ParentLayer)
 {
     if (S.HasProp(cspZIndex))
         return S.ZIndex() * 2 + ParentLayer;
+    // A transformed or translucent element paints as a positioned one does.
     bool positioned = (S.Position() != epStatic && S.Position() != epRunning) || S.Float() == fLeft
-        || S.Float() == fRight;
+        || S.Float() == fRight || S.HasTransform() || S.Opacity() < 1;
     return positioned ? ParentLayer + 1 : ParentLayer;
 }
 
@@ -48,6 +54,15 @@ TRectF Intersect(const TRectF& A, const TRectF& B)
     if (r.Bottom < r.Top)
         r.Bottom = r.Top;
     return r;
+}
+
+// Whether what an element paints can overlap: content, or a border or
+// shadow over its background. Only then does its opacity need a layer; the
+// colours of a lone box take the opacity themselves.
+bool MayOverlap(const TElement& E, const TBaseElementStyle& S, const std::vector<TElement*>& Content)
+{
+    return !Content.empty() || E.BorderTop > 0 || E.BorderRight > 0 || E.BorderBottom > 0 || E.BorderLeft > 0
+        || !S.NoShadow() || dynamic_cast<const TImageElement*>(&E);
 }
 
 TRectF Moved(const TRectF& R, TPointF D) { return TRectF{R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y}; }
@@ -63,8 +78,19 @@ public:
     TPaintOrder Run()
     {
         Collect();
-        std::stable_sort(Order.Items.begin(), Order.Items.end(),
-            [](const TPaintItem& A, const TPaintItem& B) { return A.Key < B.Key; });
+        // Sorting indexes moves 4 bytes where an item would move its key
+        // and fields; the items are then moved once into place.
+        std::vector<uint32_t> index(Order.Items.size());
+        for (uint32_t i = 0; i < index.size(); ++i)
+            index[i] = i;
+        const std::vector<TPaintItem>& items = Order.Items;
+        std::stable_sort(index.begin(), index.end(),
+            [&items](uint32_t A, uint32_t B) { return items[A].Key < items[B].Key; });
+        std::vector<TPaintItem> sorted;
+        sorted.reserve(items.size());
+        for (uint32_t i : index)
+            sorted.push_back(std::move(Order.Items[i]));
+        Order.Items = std::move(sorted);
         return std::move(Order);
     }
 
@@ -78,7 +104,7 @@ private:
         prefixes.push_back(std::make_unique<TPaintKey>());
         Doc.PushContent(content);
         for (TElement* c : content)
-            stack.push_back({c, prefixes.back().get(), 0, -1, 1, TPointF{0, 0}});
+            stack.push_back({c, prefixes.back().get(), 0, -1, 1, 1, TPointF{0, 0}, -1});
         int32_t order = 0;
         while (!stack.empty()) {
             TWalkState w = stack.back();
@@ -91,14 +117,14 @@ private:
             };
             if (e->IsText()) {
                 if (e->LineBlocks.Count() > 0)
-                    Order.Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity, w.Scroll});
+                    Order.Items.push_back({e, keyOf(w.Layer), w.Clip, w.Opacity, w.Scroll, w.Group});
                 continue;
             }
             const TBaseElementStyle* s = e->Style();
             if (!s || s->Display() == dsNone)
                 continue;
-            float opacity = w.Opacity * s->Opacity();
-            if (opacity <= 0 && !KeepTransparent)
+            float shown = w.Shown * s->Opacity();
+            if (shown <= 0 && !KeepTransparent)
                 continue;
             // An absolutely positioned element escapes the clips between it
             // and its containing block; a fixed one all of them.
@@ -118,9 +144,28 @@ private:
                 prefix = prefixes.back().get();
                 childLayer = 0;
             }
-            if (e->LineBlocks.Count() > 0)
-                Order.Items.push_back({e, std::move(key), w.Clip, opacity, w.Scroll});
+            content.clear();
+            e->PushContent(content);
+            float opacity = w.Opacity * s->Opacity();
+            int32_t group = w.Group;
             int32_t clip = w.Clip;
+            if (e->LineBlocks.Count() > 0) {
+                THtMatrixData m;
+                TTransformResult transform = ElementTransform(*e, Moved(e->AbsoluteBorderRect(), w.Scroll), m);
+                if (transform == trInvisible)
+                    continue;
+                bool composite = s->Opacity() > 0 && s->Opacity() < 1 && MayOverlap(*e, *s, content);
+                if (transform == trMatrix || composite) {
+                    Order.Groups.push_back(TPaintGroup{e, w.Group, transform == trMatrix,
+                        transform == trMatrix ? m : THtMatrixData{}, w.Clip, composite ? s->Opacity() : 1});
+                    group = int32_t(Order.Groups.size()) - 1;
+                    if (composite)
+                        opacity = w.Opacity;
+                    if (transform == trMatrix)
+                        clip = -1;
+                }
+                Order.Items.push_back({e, std::move(key), clip, opacity, w.Scroll, group});
+            }
             if (ClipsOverflow(*s) && e->LineBlocks.Count() > 0) {
                 TRectF r = Moved(DocumentPaddingBox(*e), w.Scroll);
                 if (s->OverflowX() == eoVisible) {
@@ -136,17 +181,32 @@ private:
                 // Nothing inside shows through an empty clip.
                 if (r.Width() <= 0 || r.Height() <= 0)
                     continue;
+                int32_t rounding = clip >= 0 ? Order.ClipRounding[size_t(clip)] : -1;
+                if (s->OverflowX() != eoVisible && s->OverflowY() != eoVisible)
+                    rounding = AddRoundedClip(*e, *s, w.Scroll, rounding);
                 Order.Clips.push_back(r);
+                Order.ClipRounding.push_back(rounding);
                 clip = int32_t(Order.Clips.size()) - 1;
             }
             if (s->Position() != epStatic)
                 FContentClip[e] = clip;
             TPointF scroll{w.Scroll.X - float(e->ScrollLeft()), w.Scroll.Y - float(e->ScrollTop())};
-            content.clear();
-            e->PushContent(content);
             for (TElement* c : content)
-                stack.push_back({c, prefix, childLayer, clip, opacity, scroll});
+                stack.push_back({c, prefix, childLayer, clip, opacity, shown, scroll, group});
         }
+    }
+
+    // The rounded padding box of E, when its corners are rounded, as a
+    // rounded clip inside Outer; its index, else Outer.
+    int32_t AddRoundedClip(TElement& E, const TBaseElementStyle& S, TPointF Scroll, int32_t Outer)
+    {
+        TRectF border = Moved(E.AbsoluteBorderRect(), Scroll);
+        TCornerRadii radii = ResolveCornerRadii(S, border.Width(), border.Height())
+                                 .Inset(E.BorderTop, E.BorderRight, E.BorderBottom, E.BorderLeft);
+        if (radii.Empty())
+            return Outer;
+        Order.Rounded.push_back(TRoundedClip{Moved(DocumentPaddingBox(E), Scroll), radii, Outer});
+        return int32_t(Order.Rounded.size()) - 1;
     }
 
     THtDocument& Doc;

@@ -163,7 +163,11 @@ TRectF TElement::PositionedReferenceRect() const
         o.Y + p->InnerHeight + p->PaddingBottom};
 }
 
-void ForEachInlineFragment(const TElement& E, const std::function<void(const TRectF&)>& F)
+namespace {
+
+// The fragments with the box each comes from; Own: a box of E itself.
+void ForEachFragmentBox(const TElement& E,
+    const std::function<void(const TRectF&, const THtLineBlock* Box, bool Own)>& F)
 {
     const TElement* self = &E;
     std::vector<TElement*> stack{const_cast<TElement*>(self)};
@@ -184,12 +188,52 @@ void ForEachInlineFragment(const TElement& E, const std::function<void(const TRe
             // takes no room on the line.
             if (b->Has(trfCollapsible) && EndsLine(b))
                 r.Right = r.Left;
-            F(r);
+            F(r, b, e == self);
         }
         if (e != self && !e->IsText() && !IsInlineDisplay(e))
             continue;
         e->PushContent(stack);
     }
+}
+
+bool SameLine(const TRectF& A, const TRectF& B)
+{
+    if (std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom))
+        return true;
+    // A box of no height (a picture not loaded) belongs to the line it touches.
+    auto within = [](const TRectF& Flat, const TRectF& R) { return Flat.Top >= R.Top && Flat.Top <= R.Bottom; };
+    return (A.Height() <= 0 && within(A, B)) || (B.Height() <= 0 && within(B, A));
+}
+
+} // namespace
+
+void ForEachInlineFragment(const TElement& E, const std::function<void(const TRectF&)>& F)
+{
+    ForEachFragmentBox(E, [&](const TRectF& R, const THtLineBlock*, bool) { F(R); });
+}
+
+std::vector<TInlineLine> InlineLines(const TElement& E)
+{
+    std::vector<TInlineLine> rows;
+    const THtLineBlock* first = E.LineBlocks.First();
+    const THtLineBlock* last = E.LineBlocks.Last();
+    ForEachFragmentBox(E, [&](const TRectF& R, const THtLineBlock* Box, bool Own) {
+        rows.push_back(TInlineLine{R, Own && Box == first, Own && Box == last});
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const TInlineLine& A, const TInlineLine& B) { return A.R.Top < B.R.Top; });
+    std::vector<TInlineLine> lines;
+    for (size_t i = 0; i < rows.size();) {
+        TInlineLine line = rows[i++];
+        for (; i < rows.size() && SameLine(line.R, rows[i].R); ++i) {
+            const TRectF& r = rows[i].R;
+            line.R = TRectF{std::min(line.R.Left, r.Left), std::min(line.R.Top, r.Top), std::max(line.R.Right, r.Right),
+                std::max(line.R.Bottom, r.Bottom)};
+            line.First = line.First || rows[i].First;
+            line.Last = line.Last || rows[i].Last;
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 bool TElement::FragmentsRect(TRectF& R) const

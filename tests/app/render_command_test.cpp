@@ -84,8 +84,20 @@ int DarkPixels(const QImage& image, const QRect& r)
     return dark;
 }
 
-// The demo page: each heading's box holds dark text, each rule's box is
-// painted, and the margin above the first heading is blank.
+int NavyPixels(const QImage& image, const QRect& r)
+{
+    int navy = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            QRgb p = image.pixel(x, y);
+            navy += qBlue(p) > 64 && qRed(p) < qBlue(p) / 2 && qGreen(p) < qBlue(p) / 2;
+        }
+    return navy;
+}
+
+// The demo page: each heading's box holds dark text, each author's name is
+// written in navy, each rule's box is painted, and the margin above the
+// first heading is blank.
 TEST_F(RenderCommand, DemoPageShowsHeadingsAndRules)
 {
     TToolRun generate = RunTool({"generate"});
@@ -96,7 +108,7 @@ TEST_F(RenderCommand, DemoPageShowsHeadingsAndRules)
     ASSERT_EQ(image.width(), 505);
     std::istringstream lines(boxes.Out);
     std::string line;
-    int headings = 0, rules = 0;
+    int headings = 0, authors = 0, rules = 0;
     while (std::getline(lines, line)) {
         std::string path = line.substr(0, line.find('\t'));
         std::istringstream numbers(line.substr(path.size() + 1));
@@ -106,12 +118,16 @@ TEST_F(RenderCommand, DemoPageShowsHeadingsAndRules)
         if (path.find("/h4[") != std::string::npos) {
             ++headings;
             EXPECT_GT(DarkPixels(image, box), 100) << path;
+        } else if (path.find("/span[") != std::string::npos) {
+            ++authors;
+            EXPECT_GT(NavyPixels(image, box), 20) << path;
         } else if (path.find("/hr[") != std::string::npos) {
             ++rules;
             EXPECT_NE(image.pixel(box.center()), kWhite) << path;
         }
     }
     EXPECT_EQ(headings, 4);
+    EXPECT_EQ(authors, 4);
     EXPECT_EQ(rules, 4);
     EXPECT_EQ(DarkPixels(image, QRect(0, 0, 505, 20)), 0);
 }

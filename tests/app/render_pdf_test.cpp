@@ -112,11 +112,13 @@ TEST_F(RenderPdf, LongPageEveryLineWholeOnOnePage)
     EXPECT_EQ(last, 150);
 }
 
-// A page-break-before starts a new page.
+// A page-break-before starts a new page; the page's title is the PDF's.
 TEST_F(RenderPdf, PageBreakBeforeStartsAPage)
 {
-    Render("<p>first</p><p style='page-break-before:always'>second</p>", "300");
+    Render("<title>Quarterly r\xC3\xA9sum\xC3\xA9</title><p>first</p><p style='page-break-before:always'>second</p>",
+        "300");
     ASSERT_EQ(Pages(), 2);
+    EXPECT_THAT(Run("pdfinfo '" + FOut + "'"), testing::ContainsRegex("Title: +Quarterly r\xC3\xA9sum\xC3\xA9\n"));
     EXPECT_THAT(Text(1), testing::HasSubstr("first"));
     EXPECT_THAT(Text(2), testing::HasSubstr("second"));
     EXPECT_THAT(Text(2), testing::Not(testing::HasSubstr("first")));
@@ -131,6 +133,22 @@ TEST_F(RenderPdf, UsageErrors)
         EXPECT_EQ(run.Code, 2) << args.back();
         EXPECT_FALSE(std::filesystem::exists(FOut));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Translucent and turned content stays text in the PDF: the opacity group
+// takes its opacity on the PDF painter instead of becoming a picture.
+TEST_F(RenderPdf, TranslucentAndTransformedTextStaysText)
+{
+    Render("<div style='opacity:0.5'><p>Faded heading</p><p style='transform:rotate(10deg)'>Turned line</p></div>",
+        "400");
+    std::string text = Text();
+    // Turned text reads in its own order: the words are what counts.
+    for (const char* word : {"Faded", "heading", "Turned", "line"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
 } // namespace

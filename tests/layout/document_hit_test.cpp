@@ -74,6 +74,14 @@ constexpr const char16_t* kLink = u"<p style='margin:0'>ab <a id=l href='x.html'
                                   u"<b>bold</b></span></p>";
 constexpr const char16_t* kInline = u"<p style='margin:0'><span id=sp>ab <img style='width:20px;height:0'> cd</span>"
                                     u"</p><div id=d style='width:50px'><span id=w>aaaa bbbb cccc</span></div>";
+// A box moved 50px right and one turned a quarter about its centre (40..60 x
+// 30..130 once turned), inside a clip that a transformed box must not move.
+constexpr const char16_t* kTransformed =
+    u"<div id=under style='height:140px'>"
+    u"<div id=moved style='transform:translateX(50px);width:20px;height:20px'></div>"
+    u"<div id=turned style='margin-top:50px;transform:rotate(90deg);width:100px;height:20px'></div></div>"
+    u"<div id=clip style='overflow:hidden;height:20px;width:100px'>"
+    u"<div id=slid style='transform:translateX(90px);width:50px;height:20px'></div></div>";
 
 const THitCase kCases[] = {
     {"TopLeftCornerIsInside", kTwoBlocks, 0, 0, "a"},
@@ -106,6 +114,12 @@ const THitCase kCases[] = {
     {"InlineCoversAPictureOfNoHeight", kInline, 25, 5, "sp"},
     {"WrappedInlineOnItsSecondLine", kInline, 12, 25, "w"},
     {"WrappedInlineNotPastItsLastLine", kInline, 40, 25, "d"},
+    {"TranslatedBoxWhereItIsPainted", kTransformed, 55, 5, "moved"},
+    {"TranslatedBoxNotWhereItWasLaidOut", kTransformed, 5, 5, "under"},
+    {"RotatedBoxAcrossItsLength", kTransformed, 50, 125, "turned"},
+    {"RotatedBoxNotAlongItsLaidOutLength", kTransformed, 90, 75, "under"},
+    {"TransformedBoxInsideTheClipAroundIt", kTransformed, 95, 145, "slid"},
+    {"TransformedBoxNotPastTheClipAroundIt", kTransformed, 120, 145, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HitTest, testing::ValuesIn(kCases),

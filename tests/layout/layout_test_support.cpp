@@ -8,6 +8,8 @@
 #include "case_name.h"
 
 #include "graphics/fixed_metric_canvas.h"
+#include "graphics/meta_canvas.h"
+#include "layout/paint.h"
 #include "layout/border_box.h"
 #include "layout/flow.h"
 #include "markup/tree_walk.h"
@@ -20,6 +22,18 @@ std::unique_ptr<THtDocument> LayoutPage(UStringView Html, float Width, float Hei
     doc->LoadHTML(UString(u"<!DOCTYPE html>") + UString(kBaseStyle) + UString(Html));
     doc->Layout(Width, Height);
     return doc;
+}
+
+std::string PaintedRecords(UStringView Html, float Width, const std::function<void(THtDocument&)>& Prepare)
+{
+    std::unique_ptr<THtDocument> doc = LayoutPage(Html, Width);
+    if (Prepare)
+        Prepare(*doc);
+    std::unique_ptr<THtCanvas> canvas = FixedMetricRecordingKind().CreateCanvas();
+    auto& meta = static_cast<THtMetaCanvas&>(*canvas);
+    meta.BeginScene(THtCanvasScene{});
+    PaintDocument(*doc, meta, TRectF{0, 0, Width, 600});
+    return ToUTF8(meta.Meta()->AsText());
 }
 
 TElement* ById(THtDocument& Doc, UStringView Id)

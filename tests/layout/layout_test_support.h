@@ -4,6 +4,7 @@
 // the font size wide, a line of text is as high as the font size (with
 // line-height set to it), the baseline 0.8 of it below the line's top.
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,12 @@ TElement* ById(THtDocument& Doc, UStringView Id);
 // The border box relative to the document, as quillboard boxes prints it
 // (DocumentBorderBox).
 TRectF BoxOf(THtDocument& Doc, UStringView Id);
+
+// The records PaintDocument draws for the page laid out Width wide, on the
+// recording canvas of the fixed-metric kind, as text; the page area is
+// Width x 600. Prepare may change the document before it is painted.
+std::string PaintedRecords(UStringView Html, float Width = 200,
+    const std::function<void(THtDocument&)>& Prepare = nullptr);
 
 // One case of a table: a page, an element id and its expected border box.
 struct TBoxCase {

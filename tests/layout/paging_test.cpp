@@ -56,6 +56,11 @@ const TPagesCase kPageCases[] = {
         100, {0}},
     {"BreakBelowABoxWithoutText", u"<div style='height:5px'></div><div style='page-break-before:always'>a</div>", 100,
         {0, 5}},
+    {"PictureMovesToTheNextPageWhole",
+        u"<div style='height:15px'></div><img style='display:block' width=10 height=20>", 25, {0, 15}},
+    {"AvoidInsideKeepsABoxTogether",
+        u"<div style='height:15px'></div><div style='page-break-inside:avoid;height:20px'></div>", 25, {0, 15}},
+    {"KeptBoxTallerThanAPageIsCut", u"<div style='page-break-inside:avoid;height:60px'></div>", 25, {0, 25, 50}},
     {"AvoidIsNoForcedBreak", u"a<div style='page-break-before:avoid'>b</div>", 100, {0}},
 };
 

@@ -9,6 +9,7 @@
 #include "graphics/fixed_metric_canvas.h"
 #include "graphics/meta_canvas.h"
 #include "layout/paint.h"
+#include "layout/paint_border.h"
 
 using namespace qb;
 using namespace qb::test;
@@ -47,18 +48,61 @@ const TPaintCase kCases[] = {
         "fill rect 0 0 54 24 brush FFFF0000\n"},
     {"SolidBorderSidesInsideTheBox", u"<div style='border:2px solid #00ff00;width:50px;height:20px'></div>",
         "fill rect 0 0 54 2 brush FF00FF00\n"
-        "fill rect 52 0 2 24 brush FF00FF00\n"
+        "fill rect 52 2 2 20 brush FF00FF00\n"
         "fill rect 0 22 54 2 brush FF00FF00\n"
-        "fill rect 0 0 2 24 brush FF00FF00\n"},
+        "fill rect 0 2 2 20 brush FF00FF00\n"},
     {"DoubleDashedAndDottedSides",
         u"<div style='border:3px double red;border-left:2px dashed blue;border-right:1px dotted lime;width:10px;"
         u"height:10px'></div>",
-        "fill rect 0 0 13 1 brush FFFF0000\n"
-        "fill rect 0 2 13 1 brush FFFF0000\n"
-        "line 12.5 0 12.5 16 pen FF00FF00 1 style 2\n"
-        "fill rect 0 15 13 1 brush FFFF0000\n"
-        "fill rect 0 13 13 1 brush FFFF0000\n"
-        "line 1 0 1 16 pen FF0000FF 2 style 1\n"},
+        // double: two bands of a third, mitred against the dashed and dotted sides
+        "fill path M0 0 L13 0 L12.67 1 L.67 1 Z brush FFFF0000\n"
+        "fill path M1.33 2 L12.33 2 L12 3 L2 3 Z brush FFFF0000\n"
+        // dotted: dots a width across, both ends dotted, clipped to the side's trapezoid
+        "save\n"
+        "clip path M13 0 L13 16 L12 13 L12 3 Z\n"
+        "fill ellipse 12 0 1 1 brush FF00FF00\n"
+        "fill ellipse 12 1.88 1 1 brush FF00FF00\n"
+        "fill ellipse 12 3.75 1 1 brush FF00FF00\n"
+        "fill ellipse 12 5.62 1 1 brush FF00FF00\n"
+        "fill ellipse 12 7.5 1 1 brush FF00FF00\n"
+        "fill ellipse 12 9.38 1 1 brush FF00FF00\n"
+        "fill ellipse 12 11.25 1 1 brush FF00FF00\n"
+        "fill ellipse 12 13.12 1 1 brush FF00FF00\n"
+        "fill ellipse 12 15 1 1 brush FF00FF00\n"
+        "restore\n"
+        "fill path M13 16 L0 16 L.67 15 L12.67 15 Z brush FFFF0000\n"
+        "fill path M12.33 14 L1.33 14 L2 13 L12 13 Z brush FFFF0000\n"
+        // dashed: three widths long, the gaps share the rest
+        "save\n"
+        "clip path M0 16 L0 0 L2 3 L2 13 Z\n"
+        "fill rect 0 0 2 6 brush FF0000FF\n"
+        "fill rect 0 10 2 6 brush FF0000FF\n"
+        "restore\n"},
+    {"ColoursMeetInMitredCornersAlikeSidesJoin",
+        u"<div style='border:2px solid blue;border-top-color:red;border-left-style:hidden;width:10px;"
+        u"height:10px'></div>",
+        // no left side: the top runs to the box's corner; the bottom takes the
+        // corner it shares with the right
+        "fill path M0 0 L12 0 L10 2 L0 2 Z brush FFFF0000\n"
+        "fill path M12 0 L12 12 L10 12 L10 2 Z brush FF0000FF\n"
+        "fill rect 0 12 12 2 brush FF0000FF\n"},
+    {"InsetShadesTopAndLeftGrooveHalvesOpposite",
+        u"<div style='border:2px inset #906030;width:4px;height:4px'></div>"
+        u"<div style='border:2px groove #906030;width:4px;height:4px'></div>",
+        // inset: top and left at two thirds, joined; mitred where shades differ
+        "fill path M0 0 L8 0 L6 2 L0 2 Z brush FF604020\n"
+        "fill path M8 0 L8 6 L6 6 L6 2 Z brush FF906030\n"
+        "fill path M8 8 L0 8 L2 6 L8 6 Z brush FF906030\n"
+        "fill path M0 8 L0 2 L2 2 L2 6 Z brush FF604020\n"
+        // groove: the outer half as inset, the inner half as outset
+        "fill path M0 8 L8 8 L7 9 L0 9 Z brush FF604020\n"
+        "fill path M1 9 L7 9 L6 10 L1 10 Z brush FF906030\n"
+        "fill path M8 8 L8 15 L7 15 L7 9 Z brush FF906030\n"
+        "fill path M7 9 L7 14 L6 14 L6 10 Z brush FF604020\n"
+        "fill path M8 16 L0 16 L1 15 L8 15 Z brush FF906030\n"
+        "fill path M7 15 L1 15 L2 14 L7 14 Z brush FF604020\n"
+        "fill path M0 16 L0 9 L1 9 L1 15 Z brush FF604020\n"
+        "fill path M1 15 L1 10 L2 10 L2 14 Z brush FF906030\n"},
     {"RoundedCornersFillAndStroke",
         u"<div style='border:1px solid red;border-radius:3px;background:blue;width:10px;height:10px'></div>",
         "fill roundrect 0 0 12 12 3 3 brush FF0000FF\n"
@@ -106,11 +150,17 @@ const TPaintCase kCases[] = {
         u"<div style='overflow:hidden;height:0'><div style='background:red;height:5px'></div></div>"
         u"<div style='visibility:hidden;background:red;height:5px'><span style='visibility:visible'>v</span></div>",
         "text 0 0 5 10 \"v\" font Arial 10 FF000000\n"},
-    {"OpacityMultipliesDownAndZeroPaintsNothing",
+    {"OpacityGroupIsALayerALoneBoxTakesItInItsColourZeroPaintsNothing",
         u"<div style='opacity:0.5;background:#ff0000;height:5px'><div style='opacity:0.5;background:#0000ff;"
-        u"height:5px'></div></div><div style='opacity:0;background:red;height:5px'>x</div>",
-        "fill rect 0 0 200 5 brush 80FF0000\n"
-        "fill rect 0 0 200 5 brush 400000FF\n"},
+        u"height:5px'></div></div><div style='opacity:0;background:red;height:5px'>x</div>"
+        u"<div style='opacity:0.25;background:#00ff00;height:5px'></div>",
+        "save\n"
+        "layer .5\n"
+        "fill rect 0 0 200 5 brush FFFF0000\n"
+        "fill rect 0 0 200 5 brush 800000FF\n"
+        "end layer\n"
+        "restore\n"
+        "fill rect 0 10 200 5 brush 4000FF00\n"},
     {"ListMarkersNumbersFromStartAndDiscs", u"<ol start=5><li>x</li><li>y</li></ol><ul><li>z</li></ul>",
         "text 20 10 30 20 \"5.\" font Arial 10 FF000000\n"
         "text 40 10 45 20 \"x\" font Arial 10 FF000000\n"
@@ -121,9 +171,9 @@ const TPaintCase kCases[] = {
     {"CollapsedCellEdgesAreCentredOnTheBox",
         u"<table style='border-collapse:collapse'><tr><td style='border:2px solid red'>a</td></tr></table>",
         "fill rect 0 0 11 2 brush FFFF0000\n"
-        "fill rect 9 0 2 16 brush FFFF0000\n"
+        "fill rect 9 2 2 12 brush FFFF0000\n"
         "fill rect 0 14 11 2 brush FFFF0000\n"
-        "fill rect 0 0 2 16 brush FFFF0000\n"
+        "fill rect 0 2 2 12 brush FFFF0000\n"
         "text 3 3 8 13 \"a\" font Arial 10 FF000000\n"},
     {"OuterShadowBeforeInsetAfterTheBackground",
         u"<div style='box-shadow:2px 3px 4px red;background:blue;height:10px'></div>"
@@ -137,6 +187,80 @@ const TPaintCase kCases[] = {
         "text 0 0 10 10 \"ab\" font Arial 10 FF000000\n"},
     {"PictureNotLoadedIsAPlaceholderFrame", u"<img width=20 height=10 style='padding:1px'>",
         "stroke rect 1 1 20 10 pen FFA0A0A0 1\n"},
+    {"InlineBoxPaintsPerLineStartEdgeFirstEndEdgeLast",
+        u"<div style='width:40px'>x <span style='background:red;border:1px solid blue;padding:0 2px'>abc def</span>"
+        u"</div>",
+        "text 0 0 5 10 \"x\" font Arial 10 FF000000\n"
+        // the first line: the left border and padding, no right edge
+        "fill rect 10 -1 18 12 brush FFFF0000\n"
+        "fill rect 10 -1 18 1 brush FF0000FF\n"
+        "fill rect 10 10 18 1 brush FF0000FF\n"
+        "fill rect 10 0 1 10 brush FF0000FF\n"
+        // the second: from the line's start, with the right padding and border
+        "fill rect 0 9 18 12 brush FFFF0000\n"
+        "fill rect 0 9 18 1 brush FF0000FF\n"
+        "fill rect 17 10 1 10 brush FF0000FF\n"
+        "fill rect 0 20 18 1 brush FF0000FF\n"
+        "text 13 0 28 10 \"abc\" font Arial 10 FF000000\n"
+        "text 0 10 15 20 \"def\" font Arial 10 FF000000\n"},
+    {"TransformSetsTheMatrixAroundTheBoxAndItsContent",
+        u"<div style='transform:translate(10px,5px);background:red;width:20px;height:10px'>a</div>"
+        u"<div style='transform:rotate(90deg);background:blue;width:20px;height:10px'></div>",
+        "save\n"
+        "matrix 1 0 0 1 10 5\n"
+        "fill rect 0 0 20 10 brush FFFF0000\n"
+        "text 0 0 5 10 \"a\" font Arial 10 FF000000\n"
+        "restore\n"
+        // a quarter turn about the box's centre (10, 15)
+        "save\n"
+        "matrix 0 1 -1 0 25 5\n"
+        "fill rect 0 10 20 10 brush FF0000FF\n"
+        "restore\n"},
+    {"ClipAroundATransformStaysOutsideItsMatrixClipInsideGoesIn",
+        u"<div style='overflow:hidden;height:50px'><div style='transform:scale(2) translateX(5px);"
+        u"transform-origin:0 0;overflow:hidden;height:20px'><p style='margin:0'>t</p></div></div>",
+        "save\n"
+        "clip 0 0 200 50\n"
+        "save\n"
+        "matrix 2 0 0 2 10 0\n"
+        "save\n"
+        "clip 0 0 200 20\n"
+        "text 0 0 5 10 \"t\" font Arial 10 FF000000\n"
+        "restore\n"
+        "restore\n"
+        "restore\n"},
+    {"ZeroScaleShowsNothingInlineBoxesAreNotTransformed",
+        u"<div style='transform:scale(0);background:red;height:5px'>a</div>"
+        u"<span style='transform:translateX(9px);background:blue'>b</span>",
+        "fill rect 0 5 5 10 brush FF0000FF\n"
+        "text 0 5 5 15 \"b\" font Arial 10 FF000000\n"},
+    {"BoxesBelowThePageAreLeftOutUnlessAShadowOrATransformReachesIn",
+        u"<div style='height:610px'></div><div style='background:red;height:5px'></div>"
+        u"<div style='background:red;height:5px;box-shadow:0 -30px 0 blue'></div>"
+        u"<div style='background:lime;height:5px;transform:translateY(-100px)'></div>",
+        "shadow 0 615 200 620 0 -30 0 FF0000FF\n"
+        "fill rect 0 615 200 5 brush FFFF0000\n"
+        "save\n"
+        "matrix 1 0 0 1 0 -100\n"
+        "fill rect 0 620 200 5 brush FF00FF00\n"
+        "restore\n"},
+    {"TransformedAndTranslucentPaintOverLaterInFlowBlocks",
+        u"<div style='transform:translate(1px,0);background:red;height:10px'></div>"
+        u"<div style='opacity:0.5;border:1px solid lime;height:8px'></div>"
+        u"<div style='margin-top:-15px;background:blue;height:10px'></div>",
+        "fill rect 0 5 200 10 brush FF0000FF\n"
+        "save\n"
+        "matrix 1 0 0 1 1 0\n"
+        "fill rect 0 0 200 10 brush FFFF0000\n"
+        "restore\n"
+        "save\n"
+        "layer .5\n"
+        "fill rect 0 10 200 1 brush FF00FF00\n"
+        "fill rect 199 11 1 8 brush FF00FF00\n"
+        "fill rect 0 19 200 1 brush FF00FF00\n"
+        "fill rect 0 11 1 8 brush FF00FF00\n"
+        "end layer\n"
+        "restore\n"},
     {"BodyBackgroundCoversThePage", u"<body style='background:yellow'><div style='height:10px'></div>",
         "fill rect 0 0 200 600 brush FFFFFF00\n"},
 };
@@ -164,6 +288,28 @@ TEST(Paint, DeepestPagesPaintTheirInnermostText)
         html += u"<b>deepest</b>";
         EXPECT_NE(Paint(html).find("\"deepest\""), std::string::npos) << ToUTF8(open);
     }
+}
+
+// The shades of the three-dimensional styles: which sides are in shade, and
+// a colour too dark to shade lit instead.
+TEST(Paint, BorderShadesBySideAndStyle)
+{
+    constexpr TAlphaColor c = 0xFF906030, dark = 0xFF604020, black = 0xFF000000, lit = 0xFF555555;
+    struct {
+        TLineStyle Style;
+        int32_t Side;
+        bool Outer;
+        TAlphaColor Colour, Shade;
+    } cases[] = {
+        {lsInset, bsdTop, true, c, dark}, {lsInset, bsdRight, true, c, c}, {lsOutset, bsdLeft, true, c, c},
+        {lsOutset, bsdBottom, true, c, dark}, {lsGroove, bsdTop, true, c, dark}, {lsGroove, bsdTop, false, c, c},
+        {lsRidge, bsdTop, true, c, c}, {lsRidge, bsdBottom, false, c, c}, {lsRidge, bsdBottom, true, c, dark},
+        {lsSolid, bsdTop, true, c, c}, {lsInset, bsdTop, true, black, black}, {lsInset, bsdBottom, true, black, lit},
+        {lsInset, bsdTop, true, 0x80906030, 0x80604020},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(BorderShade(k.Style, k.Side, k.Outer, k.Colour), k.Shade)
+            << int(k.Style) << " side " << k.Side << (k.Outer ? " outer" : " inner");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintRecords, testing::ValuesIn(kCases),

@@ -1,7 +1,8 @@
 // quillboard render: lays an HTML file out for a viewport and paints the
 // whole page with the Qt backend into a PNG file: WIDTH pixels wide and as
 // tall as the content (at least HEIGHT), on white unless the page sets a
-// background; or, with --pdf, into a paged PDF laid out WIDTH pixels wide.
+// background, with --time MS as it shows MS milliseconds after load; or,
+// with --pdf, into a paged PDF laid out WIDTH pixels wide.
 
 #include <QImage>
 #include <algorithm>
@@ -11,11 +12,10 @@
 #include "app/command_input.h"
 #include "app/png_writer.h"
 #include "graphics/qt/qt_application.h"
-#include "graphics/qt/qt_canvas.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "layout/document.h"
+#include "layout/document_animation.h"
 #include "layout/paging.h"
-#include "layout/paint.h"
 #include "markup/html_encoding.h"
 
 namespace qb::app {
@@ -74,6 +74,9 @@ int RunRender(const TCommandContext& context)
 {
     std::vector<std::string> rest(context.Args.begin(), context.Args.end());
     std::string pdf = TakePdfOutput(rest);
+    int32_t time = TakeAnimationTime(rest);
+    if (time >= 0 && !pdf.empty())
+        throw EUsageError("--time is for the PNG: pages run no animations");
     TViewportArguments args = ParseViewportArguments(rest, true);
     if (args.Output.empty() && pdf.empty())
         throw EUsageError("missing -o OUT.png or --pdf OUT.pdf");
@@ -93,19 +96,14 @@ int RunRender(const TCommandContext& context)
     THtDocument document(&QtCanvasKind());
     document.LoadBytes(bytes);
     document.Layout(width, height);
+    if (time >= 0)
+        TDocumentVirtualTime(document).Run(time);
 
     int32_t w = int32_t(std::ceil(width));
     int32_t h = int32_t(std::ceil(std::min(std::max(height, ContentBottom(document)), kMaxPictureHeight)));
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    THtCanvasQt canvas(QtCanvasKind());
-    THtCanvasScene scene;
-    scene.Canvas = static_cast<QPaintDevice*>(&image);
-    scene.ViewPort = TRect{0, 0, w, h};
-    scene.ClipRect = scene.ViewPort;
-    canvas.BeginScene(scene);
-    PaintDocument(document, canvas, TRectF{0, 0, float(w), float(h)});
-    canvas.EndScene();
+    document.Draw(static_cast<QPaintDevice*>(&image), TRect{0, 0, w, h});
     WritePng(args.Output, ToPixels(image));
     return 0;
 }
@@ -114,9 +112,10 @@ int RunRender(const TCommandContext& context)
 
 extern const TCommand RenderCommand = {
     "render",
-    "FILE -o OUT.png | --pdf OUT.pdf [--width 800] [--height 600]",
+    "FILE -o OUT.png [--time MS] | --pdf OUT.pdf [--width 800] [--height 600]",
     "lay an HTML file out for a viewport of that width in CSS pixels and paint the whole page into a PNG file, "
     "as tall as the content (at least the height), on white unless the page sets a background; "
+    "--time paints it as it is MS milliseconds after load, its animations and transitions run on a virtual clock; "
     "--pdf writes A4 pages of the page laid out at that width instead (scaled down when wider than a page)",
     RunRender,
 };

@@ -1,5 +1,6 @@
 // quillboard style: computes the style of every element of an HTML file and
-// prints one line per element: its path, a tab, then property: value pairs.
+// prints one line per element: its path, a tab, then property: value pairs;
+// with --time MS, as they are MS milliseconds after load.
 
 #include <ostream>
 
@@ -8,6 +9,7 @@
 #include "app/element_path.h"
 #include "core/ascii_text.h"
 #include "css/cascade.h"
+#include "css/cascade_animations.h"
 #include "css/computed_value_text.h"
 #include "markup/html_page.h"
 #include "markup/tree_walk.h"
@@ -45,12 +47,14 @@ int RunStyle(const TCommandContext& context)
 {
     std::string source;
     std::vector<UString> props;
-    for (size_t i = 0; i < context.Args.size(); ++i) {
-        const std::string& arg = context.Args[i];
+    std::vector<std::string> args(context.Args.begin(), context.Args.end());
+    int32_t time = TakeAnimationTime(args);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--props") {
-            if (i + 1 >= context.Args.size())
+            if (i + 1 >= args.size())
                 throw EUsageError("--props needs a list of properties");
-            props = SplitProps(context.Args[++i]);
+            props = SplitProps(args[++i]);
         } else if (arg.rfind("--props=", 0) == 0) {
             props = SplitProps(arg.substr(8));
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -71,7 +75,13 @@ int RunStyle(const TCommandContext& context)
     auto* root = static_cast<TStyledHTMLNode*>(page.Root.get());
     TCSSCascade cascade;
     cascade.CollectStyleSheets(root);
+    // With --time the page's animations run from load on a virtual clock.
+    std::unique_ptr<TCascadeAnimations> animations;
+    if (time >= 0)
+        animations = std::make_unique<TCascadeAnimations>(root, cascade);
     cascade.CalcStyles(root);
+    if (animations)
+        animations->Run(time);
 
     TPathBuilder paths;
     WalkTree(root, [&](THtNode* n) {
@@ -102,9 +112,10 @@ int RunStyle(const TCommandContext& context)
 
 extern const TCommand StyleCommand = {
     "style",
-    "FILE [--props a,b,c]",
+    "FILE [--props a,b,c] [--time MS]",
     "parse an HTML file, compute every element's style and print one line per element: its path, "
-    "a tab, then the computed values of the properties",
+    "a tab, then the computed values of the properties; --time runs the page's animations and transitions "
+    "for MS milliseconds from load (10 ms ticks of a virtual clock) first",
     RunStyle,
 };
 

@@ -64,6 +64,7 @@ void THtCanvasQt::Start(QPainter& APainter, const THtCanvasScene& AScene)
 
 void THtCanvasQt::EndScene()
 {
+    CloseLayers();
     if (FPainter) {
         for (auto it = FPainterSaved.rbegin(); it != FPainterSaved.rend(); ++it)
             if (*it)

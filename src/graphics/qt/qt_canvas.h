@@ -17,6 +17,7 @@
 // applied before the painter's own transform at the start of the scene.
 // Painter states are saved only for levels that set a clip.
 
+#include <QImage>
 #include <QPainter>
 #include <QTransform>
 #include <memory>
@@ -52,6 +53,12 @@ public:
     void IntersectClip(const TRectF& R) override;
     void IntersectClip(const THtPath& ClipPath) override;
     void SetSmoothingMode(bool Smooth) override;
+    // On an image, a layer is an image of the part of the device inside the
+    // clip, composited at the opacity when it ends; on other devices (PDF),
+    // and past 128 MiB of open layer images, the drawings inside take the
+    // opacity one by one.
+    void BeginLayer(float Opacity) override;
+    void EndLayer() override;
     void MatrixTransform(const THtMatrixData& M, bool Add) override;
 
     void DrawPath(THtPen& Pen, const THtPath& Path) override;
@@ -103,6 +110,19 @@ private:
     void DrawTextLine(UStringView Text, const QString& Plain, const TRectF& R, THtFontQt& Font,
         const THtTextStyle& TextStyle);
 
+    // An open layer: the image drawn into and the painter state it replaced.
+    struct TLayer {
+        float Opacity = 1;
+        bool OnImage = false; // false: the opacity is set on the painter instead
+        QImage Image;
+        QPoint Origin; // of the image on the device
+        std::unique_ptr<QPainter> Painter;
+        QPainter* Parent = nullptr;
+        QTransform ParentInitial;
+        size_t SavedDepth = 0; // the saved levels when the layer began
+    };
+    void CloseLayers();
+    std::vector<std::unique_ptr<TLayer>> FLayers;
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;
     QTransform FInitial;

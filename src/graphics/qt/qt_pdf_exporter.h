@@ -31,14 +31,11 @@ public:
     // The document written by the last EndDocument.
     void SavetoStream(std::ostream& AStream) override;
 
-    // The title in the document's information; set before BeginDocument.
-    void SetTitle(UStringView ATitle) { FTitle = UString(ATitle); }
     const QByteArray& Document() const { return FData; }
 
 private:
     void SetPageSize(float AWidthPixels, float AHeightPixels);
 
-    UString FTitle;
     QByteArray FData;
     std::unique_ptr<QBuffer> FBuffer;
     std::unique_ptr<QPdfWriter> FWriter;

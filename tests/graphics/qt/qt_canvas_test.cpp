@@ -447,6 +447,40 @@ TEST(QtCanvas, ScenesThatCannotBeginAndUnbalancedRestores)
     canvas.EndScene();
 }
 
+// Drawings inside a layer composite as one picture at its opacity, under
+// the matrix and clip that were set when it began; a layer left open ends
+// with the scene, and one begun outside a scene is harmless.
+TEST(QtCanvas, LayersCompositeAtTheirOpacity)
+{
+    TImageCanvas c(40, 20);
+    c->TranslateTransform(10, 0);
+    c->SaveState();
+    c->IntersectClip(TRectF{0, 0, 20, 20});
+    c->BeginLayer(0.5f);
+    c->FillRectangle(c->GetBrush(0xFF0000FF), 0, 0, 15, 10);
+    c->FillRectangle(c->GetBrush(0xFF0000FF), 5, 0, 15, 10); // overlaps the first
+    c->SaveState();
+    c->IntersectClip(TRectF{0, 10, 5, 20});
+    c->FillRectangle(c->GetBrush(0xFFFF0000), 0, 0, 40, 20);
+    c->RestoreState();
+    c->EndLayer();
+    c->RestoreState();
+    c->BeginLayer(0.5f);
+    c->FillRectangle(c->GetBrush(0xFF00FF00), 22, 10, 5, 5);
+    const QImage& image = c.Finish(); // the second layer is still open
+    EXPECT_TRUE(Near(image.pixel(12, 5), 0xFF7F7FFF, 2)) << PixelText(image, 12, 5);
+    EXPECT_TRUE(Near(image.pixel(20, 5), 0xFF7F7FFF, 2)) << PixelText(image, 20, 5); // the overlap is no darker
+    EXPECT_TRUE(Near(image.pixel(12, 15), 0xFFFF7F7F, 2)) << PixelText(image, 12, 15);
+    EXPECT_EQ(image.pixel(16, 15), 0xFFFFFFFF);                                        // clipped inside the layer
+    EXPECT_EQ(image.pixel(5, 5), 0xFFFFFFFF);                                          // the matrix moved it
+    EXPECT_TRUE(Near(image.pixel(34, 12), 0xFF7FFF7F, 2)) << PixelText(image, 34, 12);
+
+    THtCanvasQt idle(QtCanvasKind());
+    idle.BeginLayer(0.5f);
+    idle.EndLayer();
+    idle.EndLayer();
+}
+
 TEST(QtCanvas, HitTestsFollowTheOutline)
 {
     const THtCanvasKind& kind = QtCanvasKind();
