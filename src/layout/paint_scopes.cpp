@@ -4,6 +4,7 @@
 
 #include "graphics/canvas.h"
 #include "layout/paint_transform.h"
+#include "layout/rounded_clip.h"
 
 namespace qb {
 
@@ -90,6 +91,7 @@ void TPaintScopes::SetClip(int32_t Clip)
     if (Clip >= 0) {
         Canvas.SaveState();
         Canvas.IntersectClip(Order.Clips[size_t(Clip)]);
+        IntersectRoundedClips(Canvas, Order, Clip);
     }
 }
 
