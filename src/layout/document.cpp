@@ -48,6 +48,8 @@ void THtDocument::LoadHTML(UStringView Text)
 
 void THtDocument::LoadText(THtmlText Text)
 {
+    // A new page has no file until LoadfromFile gives it its own.
+    CurrentFile.clear();
     FRootFlow->Reset();
     if (SelfFlow)
         SelfFlow->Reset();

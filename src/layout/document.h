@@ -257,7 +257,8 @@ public:
     // What the last parse read the text as (a meta element may change it).
     THtmlEncoding Encoding = heUTF16;
     uint32_t Codepage = 0;
-    // The file the page was loaded from; empty for a page made in memory.
+    // The file the page was loaded from; empty for a page made in memory
+    // (every load but LoadfromFile clears it; a host may set it after).
     UString CurrentFile;
 
     // --- Resources (document_resources.cpp) ---
@@ -279,6 +280,19 @@ public:
     // (the collection refuses what is too large or no font). A relative
     // source is taken from the page's folder.
     void RegisterCustomFonts();
+
+    // --- Viewport and zoom (document_zoom.cpp) ---
+    // Dots per inch of the device the viewport is measured in.
+    float DPI = 96;
+    // Whether the layout width follows the zoom: the page is laid out
+    // ceil(width / Zoom) CSS pixels wide and fits the viewport when zoomed.
+    // Otherwise it is laid out as wide as the viewport (in CSS pixels, at
+    // DPI) and the zoom makes it wider than the view.
+    bool AdaptiveZoom = false;
+    // Lays the page out for a viewport of AWidth x AHeight device pixels.
+    void CalcSize(float AWidth, float AHeight);
+    // The viewport in device pixels at Zoom, as the last CalcSize set it.
+    int32_t ScaledClientWidth = 0, ScaledClientHeight = 0;
 
 private:
     void AnimationsStarted();

@@ -41,8 +41,8 @@ void THtDocument::AfterParse(const std::vector<UString>& Declarations)
 void THtDocument::LoadfromFile(const UString& FileName)
 {
     std::string bytes = ReadFileBytes(FileName);
-    CurrentFile = FileName;
     LoadText(DecodeHtmlBytes(bytes));
+    CurrentFile = FileName;
 }
 
 void THtDocument::LoadfromStream(std::string_view Bytes, THtmlEncoding AEncoding, uint32_t ACodePage)

@@ -81,6 +81,14 @@ TEST_F(DocumentResources, GeneratedPageReadsNoLocalFile)
     doc->LoadHTML(FromUTF8(Page("file://" + (Site / "style.css").string())));
     EXPECT_EQ(WidthOfP(*doc), 200);
     EXPECT_EQ(doc->GetURL(FromUTF8((Site / "style.css").string())), u"");
+
+    // A generated page loaded after a file does not inherit its folder.
+    WriteFile(Site / "plain.html", "<p id=p>x</p>");
+    doc = NewDocument();
+    doc->LoadfromFile(FromUTF8((Site / "plain.html").string()));
+    doc->LoadHTML(FromUTF8(Page("style.css")));
+    EXPECT_EQ(doc->CurrentFile, u"");
+    EXPECT_EQ(WidthOfP(*doc), 200);
 }
 
 TEST_F(DocumentResources, NothingOutsideThePageFolder)
