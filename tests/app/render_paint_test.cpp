@@ -70,8 +70,9 @@ TEST_P(BorderStylePixels, ShadesEachSide)
         QRgb got = image.pixel(ch.At);
         EXPECT_TRUE(Near(got, ch.Want)) << k.Style << " " << ch.Where << ": " << Hex(got) << " for " << Hex(ch.Want);
     }
-    if (std::string(k.Style) == "double")
+    if (std::string(k.Style) == "double") {
         EXPECT_EQ(image.pixel(22, 6), kWhite) << "the gap between the bands";
+    }
 }
 
 const TBorderPixels kBorderCases[] = {

@@ -283,8 +283,9 @@ TEST(CSSParser, SurvivesHostileInput)
     for (const Case& c : cases) {
         auto sections = ParseSections(c.css);
         ASSERT_EQ(sections.size(), c.sections) << c.css.substr(0, 40);
-        if (!sections.empty())
+        if (!sections.empty()) {
             EXPECT_EQ(Declarations(sections.back()->Values), c.declarations) << c.css.substr(0, 40);
+        }
     }
 }
 

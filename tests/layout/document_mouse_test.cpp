@@ -471,8 +471,9 @@ TEST_P(FindText, FindsTheOccurrence)
     int32_t pos = c.Pos;
     TElement* found = doc->FindText(FromUTF8(c.Text), pos, start, c.Down, c.CaseSensitive);
     EXPECT_EQ(found ? IdOf(*found->ElementParent()) : "", c.Found);
-    if (found)
+    if (found) {
         EXPECT_TRUE(found->IsText());
+    }
     EXPECT_EQ(pos, c.FoundPos);
 }
 
