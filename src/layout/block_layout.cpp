@@ -479,7 +479,7 @@ void TElement::CalcSize(float D, float Dv, float AMax, float AMin)
     bool ratio;
     if (GetIntrinsicSize(iw, ih, ratio)) {
         const TBaseElementStyle* s = Style();
-        float scale = Document ? Document->Zoom : 1;
+        float scale = s->Zoom() > 0 ? s->Zoom() : 1; // the CSS zoom of the element
         bool wGiven = s->Width().Given(), hGiven = s->Height().Given();
         SizeFlags |= sfWidthDefinite | sfHeightDefinite;
         if (!wGiven) {

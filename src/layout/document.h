@@ -330,7 +330,8 @@ private:
     TPointF SetEventPoint(float X, float Y, TShiftState Shift);
     // The pointer entered (In) or left E: :hover, the host's handlers, the event.
     void SetHovered(TElement& E, bool In);
-    void UpdateHover(TElement* Hit);
+    // False when a host handler removed content during the update.
+    bool UpdateHover(TElement* Hit);
     void ElementMouseDown(TElement& Target);
     void ElementMouseUp(TElement* Hit);
     void ApplyInputState();

@@ -69,6 +69,9 @@ struct THtQueuedEvent {
 struct THtInputState {
     TElement* Hover = nullptr;
     TElement* Pressed = nullptr;
+    // Counts elements going away (ForgetElement): a walk that calls host
+    // handlers stops when one of them removed content.
+    uint64_t Removals = 0;
     TPointF DownOffset;
     bool Scrolled = false; // the view scrolled more than 5 px between press and release
     std::vector<THtQueuedEvent> Queue;

@@ -170,7 +170,8 @@ void THtDocument::OnMouseMove(float X, float Y, TShiftState State)
         } else {
             TElement* hit = ElementAtPoint(p);
             Event.Target = hit;
-            UpdateHover(hit);
+            if (!UpdateHover(hit))
+                hit = FInput.Hover; // a handler removed content, Hit perhaps
             for (TElement* e = hit; e; e = e->ElementParent())
                 if (e->Style() && e->Style()->Cursor() != ecAuto) {
                     Cursor = MapCursor(e->Style()->Cursor());
@@ -194,32 +195,50 @@ void THtDocument::OnMouseMove(float X, float Y, TShiftState State)
     }
 }
 
-void THtDocument::UpdateHover(TElement* Hit)
+bool THtDocument::UpdateHover(TElement* Hit)
 {
+    // The enter and leave handlers are the host's: one may remove content,
+    // the element being walked or Hit included. Then the walk stops where it
+    // is (ForgetElement has moved the hover off what went away) and the next
+    // move hovers afresh.
+    const uint64_t removals = FInput.Removals;
     TElement* old = FInput.Hover;
     if (old != Hit) {
         // The old element and its ancestors up to the first that holds the
         // new one are left.
-        for (TElement* e = old; e && !Contains(e, Hit); e = e->ElementParent())
+        for (TElement* e = old; e && !Contains(e, Hit);) {
+            TElement* parent = e->ElementParent();
             SetHovered(*e, false);
+            if (FInput.Removals != removals)
+                return false;
+            e = parent;
+        }
         FInput.Hover = Hit;
     }
     for (TElement* e = Hit; e; e = e->ElementParent()) {
         QueueEvent(*e, u"mousemove", Event.Shift);
-        if (!HasPseudo(*e, pcHover))
+        if (!HasPseudo(*e, pcHover)) {
             SetHovered(*e, true);
+            if (FInput.Removals != removals)
+                return false;
+        }
     }
+    return true;
 }
 
 void THtDocument::SetHovered(TElement& E, bool In)
 {
     SetPseudo(E, pcHover, In);
+    // Queued before the host's handlers run: one that removes E clears the
+    // entry, and E is not touched after a handler removed content.
+    QueueEvent(E, In ? u"mouseover" : u"mouseout", Event.Shift);
+    const uint64_t removals = FInput.Removals;
     if (IsLink(E))
         if (const auto& onURL = In ? OnURLEnter : OnURLExit)
             onURL(E);
-    if (const auto& onElement = In ? OnElementEnter : OnElementExit)
-        onElement(E);
-    QueueEvent(E, In ? u"mouseover" : u"mouseout", Event.Shift);
+    if (FInput.Removals == removals)
+        if (const auto& onElement = In ? OnElementEnter : OnElementExit)
+            onElement(E);
 }
 
 void THtDocument::SetPseudo(TElement& E, TCSSPseudoClass PC, bool Add)
@@ -284,6 +303,7 @@ bool THtDocument::OnMouseWheel(TShiftState Shift, int32_t WheelDelta, TPointF Mo
 
 void THtDocument::ForgetElement(TElement* E)
 {
+    ++FInput.Removals;
     // The nearest ancestor of E that stays.
     auto survivor = [E]() {
         TElement* p = E->ElementParent();

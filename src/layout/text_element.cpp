@@ -65,7 +65,7 @@ THtFont& ResolveStyleFont(THtDocument& Doc, const TBaseElementStyle& Style)
     }
     if (chosen.empty())
         chosen = Doc.DefaultFontName;
-    float size = Style.IntFontSize() * Doc.Zoom;
+    float size = Style.IntFontSize();
     THtFont& font = Doc.Fonts().GetFont(chosen, size, THtFontStyles::FromBits(Style.FontStyle()));
     return font;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "layout_test_support.h"
 
 #include "graphics/fixed_metric_canvas.h"
@@ -149,6 +151,29 @@ TEST(DocumentDraw, ZoomScalesTheScene)
     EXPECT_EQ(zoomed.rfind("matrix 2 0 0 2 0 0", 0), 0u) << zoomed;
     EXPECT_NE(zoomed.find("fill rect 0 0 200 20 brush FFFF0000"), std::string::npos) << zoomed;
     EXPECT_FLOAT_EQ(doc->ViewportToDocument(TPointF{100, 30}).X, 50);
+}
+
+// Zoom belongs to painting alone: the page lays out as at zoom 1, text at
+// its own size and pictures at theirs, and the scene's matrix scales them.
+TEST(DocumentDraw, ZoomLeavesTheLayoutAlone)
+{
+    const UStringView page = u"<p id=p style='margin:0'>ab</p><img id=i width=10 height=10 style='display:block'>";
+    auto plain = RecordingPage(page);
+    auto zoomed = RecordingPage(page);
+    zoomed->Zoom = 2;
+    zoomed->Layout(200, 100);
+    for (const char16_t* id : {u"p", u"i"}) {
+        TRectF a = BoxOf(*plain, id), b = BoxOf(*zoomed, id);
+        EXPECT_EQ(std::make_tuple(a.Left, a.Top, a.Right, a.Bottom), std::make_tuple(b.Left, b.Top, b.Right, b.Bottom))
+            << ToUTF8(id);
+    }
+    plain->Draw(nullptr, TRect{0, 0, 400, 200}, TRect{0, 0, 400, 200}, 0, 0);
+    zoomed->Draw(nullptr, TRect{0, 0, 400, 200}, TRect{0, 0, 400, 200}, 0, 0);
+    std::string a = Records(*plain), b = Records(*zoomed);
+    size_t textA = a.find("text "), textB = b.find("text ");
+    ASSERT_NE(textA, std::string::npos) << a;
+    ASSERT_NE(textB, std::string::npos) << b;
+    EXPECT_EQ(a.substr(textA, a.find('\n', textA) - textA), b.substr(textB, b.find('\n', textB) - textB));
 }
 
 TEST(DocumentDraw, OpacityAndDefaultBackground)

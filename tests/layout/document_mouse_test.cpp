@@ -326,6 +326,32 @@ TEST(DocumentEvents, AnElementRemovedByAHandlerGetsNoMoreEvents)
     EXPECT_EQ(IdOf(*doc->HoverElement()), "outer");
 }
 
+// A host's leave handler that removes the element being left (and so the
+// chain the hover walks) ends that walk; the next move hovers afresh.
+TEST(DocumentEvents, ALeaveHandlerRemovingTheHoveredChain)
+{
+    std::unique_ptr<THtDocument> doc = LayoutPage(kNested);
+    doc->OnMouseMove(10, 10, 0);
+    ASSERT_EQ(IdOf(*doc->HoverElement()), "inner");
+    doc->OnElementExit = [](TElement& E) {
+        if (E.GetAttribute(u"id") == u"inner")
+            E.ElementParent()->SetInnerHTML(u"");
+    };
+    doc->OnMouseMove(10, 50, 0);
+    doc->OnMouseMove(10, 52, 0);
+    EXPECT_EQ(IdOf(*doc->HoverElement()), "other");
+    EXPECT_EQ(doc->FindNodebyAttr(u"", u"id", u"inner"), nullptr);
+    // An enter handler that removes the element entered (the hit itself).
+    doc->OnMouseMove(10, 10, 0);
+    doc->OnElementEnter = [](TElement& E) {
+        if (E.GetAttribute(u"id") == u"other")
+            E.ElementParent()->SetInnerHTML(u"");
+    };
+    doc->OnMouseMove(10, 50, 0);
+    EXPECT_EQ(doc->FindNodebyAttr(u"", u"id", u"other"), nullptr);
+    EXPECT_NE(doc->HoverElement(), nullptr);
+}
+
 TEST(DocumentEvents, NewContentLeavesNoStaleHoverOrPress)
 {
     std::unique_ptr<THtDocument> doc = LayoutPage(kNested);
