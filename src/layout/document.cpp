@@ -57,7 +57,7 @@ void THtDocument::LoadText(THtmlText Text)
     SetTag(THtName());
     Index = 0;
     std::vector<UString> declarations = ParseHtmlInto(this, std::move(Text), &Encoding, &Codepage);
-    AfterParse(declarations);
+    RecordParse(declarations);
     FSheetsCollected = false;
     StyleChanged(true);
     NeedRecalc = true;

@@ -309,7 +309,7 @@ private:
 
     void LoadText(THtmlText Text);
     // Declarations, quirks mode and title of a freshly parsed page.
-    void AfterParse(const std::vector<UString>& Declarations);
+    void RecordParse(const std::vector<UString>& Declarations);
     // Lets the cascade fetch linked and imported sheets through GetURL.
     void ConnectResources();
     void AfterCascadeAll();

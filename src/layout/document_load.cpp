@@ -13,7 +13,7 @@ void THtDocument::Parse(UStringView HTML, THtmlEncoding AEncoding, uint32_t ACod
     LoadText(THtmlText{UString(HTML), AEncoding, ACodePage});
 }
 
-void THtDocument::AfterParse(const std::vector<UString>& Declarations)
+void THtDocument::RecordParse(const std::vector<UString>& Declarations)
 {
     ProcessingInstructins.clear();
     for (const UString& declaration : Declarations)
