@@ -233,6 +233,9 @@ public:
     bool EnableSelection = true;
     bool HideSelection = false;
     bool BlendedSelection = false;
+    // The highlight behind selected text, filled at a quarter of its alpha:
+    // a fixed blue headless; the view sets the system's highlight colour.
+    TAlphaColor HighlightColor = 0xFF3399FF;
     UString GetSelectedText() const;
     UString GetSelectedHTML() const;
     // The element and caret nearest to a document point; false when none.

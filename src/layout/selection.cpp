@@ -4,7 +4,6 @@
 #include "layout/selection.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "layout/document.h"
 #include "layout/flow.h"
@@ -16,26 +15,7 @@ namespace qb {
 
 namespace {
 
-bool TagIn(const TElement* E, std::initializer_list<const char16_t*> Tags)
-{
-    for (const char16_t* t : Tags)
-        if (E->Tag() == t)
-            return true;
-    return false;
-}
-
-// Whether Outer is Inner or one of its ancestors.
-bool Holds(const TElement* Outer, const TElement* Inner)
-{
-    for (const TElement* e = Inner; e; e = e->ElementParent())
-        if (e == Outer)
-            return true;
-    return false;
-}
-
 TElement* LastDescendant(const TElement* E) { return static_cast<TElement*>(const_cast<TElement*>(E)->Last()); }
-
-TTableCell* AsCell(const TElement* E) { return dynamic_cast<TTableCell*>(const_cast<TElement*>(E)); }
 
 int32_t CellRow(const TTableCell* C) { return C->Row() ? C->Row()->Row : 0; }
 
@@ -513,22 +493,25 @@ void TDocSelection::SelectPara(TTextElement& T)
 
 // --- Absolute positions ---
 
+namespace {
+
+// The flat position of a caret.
+int32_t AbsoluteCaret(const TElement& E, int32_t Pos)
+{
+    const TTextElement* t = AsText(&E);
+    return AbsoluteLinePosition(E) + (t ? VisibleCharIndex(*t, Pos) : Pos);
+}
+
+} // namespace
+
 int32_t TDocSelection::AbsoluteStart() const
 {
-    if (Empty())
-        return 0;
-    const TElement* e = RealStartElement();
-    const TTextElement* t = AsText(e);
-    return AbsoluteLinePosition(*e) + (t ? VisibleCharIndex(*t, RealStartPos()) : RealStartPos());
+    return Empty() ? 0 : AbsoluteCaret(*RealStartElement(), RealStartPos());
 }
 
 int32_t TDocSelection::AbsoluteEnd() const
 {
-    if (Empty())
-        return 0;
-    const TElement* e = RealEndElement();
-    const TTextElement* t = AsText(e);
-    return AbsoluteLinePosition(*e) + (t ? VisibleCharIndex(*t, RealEndPos()) : RealEndPos());
+    return Empty() ? 0 : AbsoluteCaret(*RealEndElement(), RealEndPos());
 }
 
 void TDocSelection::SetAbsoluteStart(int32_t Value)

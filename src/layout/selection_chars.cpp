@@ -20,6 +20,24 @@ TTextElement* AsText(const TElement* E)
     return dynamic_cast<TTextElement*>(const_cast<TElement*>(E));
 }
 
+bool Holds(const TElement* Outer, const TElement* Inner)
+{
+    for (const TElement* e = Inner; e; e = e->ElementParent())
+        if (e == Outer)
+            return true;
+    return false;
+}
+
+bool TagIn(const TElement* E, std::initializer_list<const char16_t*> Tags)
+{
+    for (const char16_t* t : Tags)
+        if (E->Tag() == t)
+            return true;
+    return false;
+}
+
+TTableCell* AsCell(const TElement* E) { return dynamic_cast<TTableCell*>(const_cast<TElement*>(E)); }
+
 bool IsLineElement(const TElement* E)
 {
     return E && (E->IsText() || E->IsLineBreak() || E->IsReplacedElement());
@@ -184,6 +202,29 @@ int32_t NearestSpace(const TTextElement& T, float X, const THtLineBlock& LB)
             return c + 1;
     }
     return c;
+}
+
+bool SelectedPartOfBox(const TTextElement& T, const THtLineBlock& LB, int32_t SelStart, int32_t SelEnd, float& X0,
+    float& X1)
+{
+    const int32_t first = LB.Start, last = LB.Start + LB.Count - 1;
+    if (LB.Count <= 0 || SelStart > last || SelEnd < first)
+        return false;
+    float c = 0, b = LB.LogicalWidth;
+    if (!LB.Has(trfRTL)) {
+        if (SelStart > first)
+            c = T.TextWidth(first, SelStart - first);
+        if (SelEnd < last)
+            b = T.TextWidth(first, SelEnd - first + 1);
+    } else {
+        if (SelEnd < last)
+            c = T.TextWidth(SelEnd + 1, last - SelEnd);
+        if (SelStart > first)
+            b = T.TextWidth(SelStart, last - SelStart + 1);
+    }
+    X0 = c;
+    X1 = b;
+    return b - c > 1;
 }
 
 bool IsWordSeparator(char16_t c)

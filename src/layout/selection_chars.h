@@ -6,6 +6,8 @@
 // stands before it and 1 after it. The boxes of a text element cover its
 // display text in order (Start, Count); hidden boxes take no visible room.
 
+#include <initializer_list>
+
 #include "core/geometry.h"
 #include "core/ustring.h"
 
@@ -14,9 +16,14 @@ namespace qb {
 class TElement;
 class TTextElement;
 class THtLineBlock;
+class TTableCell;
 
 // A text element (not a line break) or nullptr.
 TTextElement* AsText(const TElement* E);
+// Whether Outer is Inner or one of its ancestors.
+bool Holds(const TElement* Outer, const TElement* Inner);
+bool TagIn(const TElement* E, std::initializer_list<const char16_t*> Tags);
+TTableCell* AsCell(const TElement* E);
 // An element that takes room in a line as a whole or in characters: text,
 // line breaks and replaced elements.
 bool IsLineElement(const TElement* E);
@@ -39,6 +46,11 @@ int32_t AbsoluteLinePosition(const TElement& E);
 int32_t NearestSpace(const TTextElement& T, float X, const THtLineBlock& LB);
 // The document rectangle of a box.
 TRectF BoxDocumentRect(const THtLineBlock& LB);
+// The highlight of the selected characters [SelStart, SelEnd] in box LB
+// of T: from X0 to X1 measured from the box's left edge; false when the
+// box holds none of them (or less than a pixel).
+bool SelectedPartOfBox(const TTextElement& T, const THtLineBlock& LB, int32_t SelStart, int32_t SelEnd, float& X0,
+    float& X1);
 // Word separators for double clicks.
 bool IsWordSeparator(char16_t c);
 

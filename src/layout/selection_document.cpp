@@ -13,14 +13,6 @@ namespace qb {
 
 namespace {
 
-bool Holds(const TElement* Outer, const TElement* Inner)
-{
-    for (const TElement* e = Inner; e; e = e->ElementParent())
-        if (e == Outer)
-            return true;
-    return false;
-}
-
 // The box of a line element nearest to P among those inside Scope: the
 // smallest vertical distance first, then the smallest horizontal one (0
 // inside a box); the first box in document order wins ties.

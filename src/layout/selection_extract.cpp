@@ -39,24 +39,6 @@ UString PlainTextOf(const TTextElement& T, UString s)
     return s;
 }
 
-bool TagIn(const TElement* E, std::initializer_list<const char16_t*> Tags)
-{
-    for (const char16_t* t : Tags)
-        if (E->Tag() == t)
-            return true;
-    return false;
-}
-
-TTableCell* AsCell(const TElement* E) { return dynamic_cast<TTableCell*>(const_cast<TElement*>(E)); }
-
-bool Holds(const TElement* Outer, const TElement* Inner)
-{
-    for (const TElement* e = Inner; e; e = e->ElementParent())
-        if (e == Outer)
-            return true;
-    return false;
-}
-
 class TSelectionHTMLWriter {
 public:
     TSelectionHTMLWriter(const TDocSelection& S, TFastString& FS) : FS_(FS), S_(S) {}

@@ -3,6 +3,8 @@
 // words, paragraphs, select all, cell mode, the extracted text and HTML,
 // absolute positions and replacing text.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "layout/selection_chars.h"
@@ -205,6 +207,46 @@ TEST(Selection, ShiftExtendsAndFreedEndsClear)
     doc->NeedRepaint = false;
     doc->Selection().Clear();
     EXPECT_FALSE(doc->NeedRepaint);
+}
+
+} // namespace
+
+namespace {
+
+// The highlight fills of a page painted with a selection.
+std::string HighlightFills(std::u16string Html, const std::function<void(THtDocument&)>& Select)
+{
+    std::string records = PaintedRecords(UString(kNoMargins) + UString(Html), 200, Select);
+    std::string fills;
+    for (size_t at = 0, end; at < records.size(); at = end + 1) {
+        end = records.find('\n', at);
+        std::string line = records.substr(at, end - at);
+        if (line.find("brush 403399FF") != std::string::npos)
+            fills += line + "\n";
+    }
+    return fills;
+}
+
+TEST(Selection, PaintsTheHighlightBehindSelectedCharacters)
+{
+    auto select = [](TPointF From, TPointF To) {
+        return [=](THtDocument& Doc) { Drag(Doc, From, To); };
+    };
+    // "ello" of "hello world": four characters from x 5.
+    EXPECT_EQ(HighlightFills(u"<p>hello world</p>", select({5, 5}, {25, 5})), "fill rect 5 0 20 10 brush 403399FF\n");
+    // Dragged backwards: the same.
+    EXPECT_EQ(HighlightFills(u"<p>hello world</p>", select({25, 5}, {5, 5})), "fill rect 5 0 20 10 brush 403399FF\n");
+    // Over two lines: the rest of the first, the start of the second.
+    EXPECT_EQ(HighlightFills(u"<p>abc</p><p>def</p>", select({5, 5}, {10, 15})),
+        "fill rect 5 0 10 10 brush 403399FF\nfill rect 0 10 10 10 brush 403399FF\n");
+    // Nothing for an empty selection or under HideSelection.
+    EXPECT_EQ(HighlightFills(u"<p>hello</p>", select({5, 5}, {5, 5})), "");
+    EXPECT_EQ(HighlightFills(u"<p>hello world</p>",
+                  [](THtDocument& Doc) {
+                      Drag(Doc, {5, 5}, {25, 5});
+                      Doc.HideSelection = true;
+                  }),
+        "");
 }
 
 } // namespace
