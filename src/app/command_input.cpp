@@ -1,6 +1,7 @@
 #include "app/command_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
@@ -72,6 +73,15 @@ int32_t ParseAnimationTime(const std::string& value)
         throw EUsageError("--time needs milliseconds from 0 to " + std::to_string(kMaxAnimationTime) + ", not '"
             + value + "'");
     return int32_t(v);
+}
+
+float ParseCoordinate(const std::string& Value)
+{
+    char* end = nullptr;
+    double v = std::strtod(Value.c_str(), &end);
+    if (Value.empty() || *end || !std::isfinite(v) || std::fabs(v) > 1e6)
+        throw EUsageError("X and Y are numbers of pixels, not '" + Value + "'");
+    return float(v);
 }
 
 int32_t TakeAnimationTime(std::vector<std::string>& args)

@@ -41,6 +41,9 @@ struct TViewportArguments {
 // '-' followed by a digit.
 TViewportArguments ParseViewportArguments(std::span<const std::string> args, bool WithOutput, size_t Operands = 0);
 
+// A document coordinate in pixels (at most a million either way).
+float ParseCoordinate(const std::string& Value);
+
 // "--time MS" of the subcommands that show a page at a moment of its
 // animations: milliseconds from load, 0 to kMaxAnimationTime.
 constexpr int32_t kMaxAnimationTime = 60000;

@@ -13,6 +13,7 @@ extern const TCommand JsonCommand;
 extern const TCommand PathCommand;
 extern const TCommand RenderCommand;
 extern const TCommand SampleCommand;
+extern const TCommand SelectCommand;
 extern const TCommand StyleCommand;
 extern const TCommand SvgPathCommand;
 extern const TCommand XmlCommand;
@@ -31,6 +32,7 @@ std::span<const TCommand> Commands()
         PathCommand,
         RenderCommand,
         SampleCommand,
+        SelectCommand,
         StyleCommand,
         SvgPathCommand,
         XmlCommand,

@@ -26,6 +26,7 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
     FRootFlow = std::make_unique<TFlow>(this);
     FScrollBars = std::make_shared<THeadlessScrollBars>();
     Animations.SetKeepEnded(true); // for OnAnimationEnd
+    FSelection = std::make_unique<TDocSelection>(*this);
 }
 
 THtDocument::~THtDocument()

@@ -25,6 +25,7 @@
 #include "layout/flow.h"
 #include "layout/resource_reader.h"
 #include "layout/scroll_bars.h"
+#include "layout/selection.h"
 #include "layout/script_adapter.h"
 #include "markup/html_encoding.h"
 
@@ -224,6 +225,28 @@ public:
     // Layouts that input asked for (a hover changed a size, a resize).
     int32_t InputLayouts = 0;
 
+    // --- Selection (selection.h; selection_document.cpp) ---
+    TDocSelection& Selection() { return *FSelection; }
+    // The mouse places the selection's ends; HideSelection paints no
+    // highlight (the selection stays); BlendedSelection outlines selected
+    // pictures as one overlay.
+    bool EnableSelection = true;
+    bool HideSelection = false;
+    bool BlendedSelection = false;
+    // The highlight behind selected text, filled at a quarter of its alpha:
+    // a fixed blue headless; the view sets the system's highlight colour.
+    TAlphaColor HighlightColor = 0xFF3399FF;
+    UString GetSelectedText() const;
+    UString GetSelectedHTML() const;
+    // The element and caret nearest to a document point; false when none.
+    bool GetNearestElement(TPointF P, TElement*& E, int32_t& CharPos);
+    // The element holding an absolute position (SelectRight: at an
+    // element's end, the next line element); none for -1 or past the end.
+    TElement* GetElementbyAbsolutePosition(int32_t Value, bool SelectRight);
+    // The box of the character at an absolute position; CharPos becomes its
+    // index in the text element's display text. None outside text.
+    THtLineBlock* GetLineBlockbyAbsoluteCharPosition(int32_t& CharPos);
+
     // --- Loading and saving (document_load.cpp, document_save.cpp) ---
     // Parses decoded text as if it came in AEncoding and ACodePage (a meta
     // element then changes nothing), replacing the content.
@@ -323,6 +346,7 @@ private:
     bool FInCascade = false;
     std::shared_ptr<IHtScrollBarFactory> FScrollBars;
     std::vector<class TOverflowData*> FOverflows;
+    std::unique_ptr<TDocSelection> FSelection;
     int32_t FExtraLayouts = 0;
     uint32_t FResolvePass = 1;
     // Mouse input, element events, scripts (document_mouse.cpp ...).

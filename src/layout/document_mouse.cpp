@@ -80,11 +80,10 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
     } else {
         FInput.Scrolled = std::fabs(DocOffsetX - FInput.DownOffset.X) > 5 || std::fabs(DocOffsetY - FInput.DownOffset.Y) > 5;
     }
-    // Selection goes here once the document has one: a touch press on a
-    // selection handle starts tracking that handle, a left press without
-    // Shift (not by touch) clears the selection, and a release that did not
-    // scroll (FInput.Scrolled) ends handle tracking or clears a selection
-    // the tap did not hit.
+    // A left press without Shift clears the selection and starts a new one
+    // at the nearest caret (selection.h).
+    if (Down && LineBlocks.Count() > 0)
+        FSelection->MouseDown(p, Shift);
 
     bool handled = false;
     if (!Down) {
@@ -118,8 +117,6 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
         ElementMouseUp(handled ? nullptr : ElementAtPoint(p));
     }
     DispatchEvents();
-    // Selection goes here too: a left press with selection enabled, while
-    // nothing is dragged or resized, starts it at the nearest character.
     ApplyInputState();
 }
 
@@ -180,8 +177,9 @@ void THtDocument::OnMouseMove(float X, float Y, TShiftState State)
             if (EnableResize)
                 if (THtCursor c = ResizeCursorAt(hit, p); c != THtCursor::Default)
                     Cursor = c;
-            // Selection goes here: with the left button held, its end
-            // follows the nearest character.
+            // With the left button held the selection's end follows the
+            // nearest character.
+            FSelection->MouseMove(p, State);
         }
         DispatchEvents();
         ApplyInputState();
@@ -311,6 +309,7 @@ void THtDocument::ForgetElement(TElement* E)
             p = p->ElementParent();
         return p;
     };
+    FSelection->Forget(E);
     if (Contains(E, FInput.Hover))
         FInput.Hover = survivor();
     if (Contains(E, FInput.Pressed))

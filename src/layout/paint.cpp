@@ -22,6 +22,7 @@
 #include "layout/paint_order.h"
 #include "layout/paint_scopes.h"
 #include "layout/rounded_clip.h"
+#include "layout/selection_chars.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -399,6 +400,8 @@ private:
         const UString& text = T.DisplayText();
         bool shadow = !s->NoTextShadow();
         TElementShadow textShadow = shadow ? s->TextShadow() : TElementShadow{};
+        int32_t selStart = 0, selEnd = 0;
+        const bool selected = !Doc.HideSelection && Doc.Selection().GetSelectionRange(T, selStart, selEnd);
         for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
             THtLineBlock* b = T.LineBlocks[i];
             if (!b->Flow || b->IsLineBreak() || b->Count <= 0 || b->LogicalWidth <= 0 || b->Start < 1
@@ -418,6 +421,9 @@ private:
                 && (std::max(r.Bottom, r.Bottom + shadowDy) <= FPage->Top
                     || std::min(r.Top, r.Top + shadowDy) >= FPage->Bottom))
                 continue;
+            if (float x0, x1; selected && SelectedPartOfBox(T, *b, selStart, selEnd, x0, x1))
+                Canvas.FillRectangle(Canvas.GetBrush((Doc.HighlightColor & 0x00FFFFFF) | 0x40000000),
+                    TRectF{r.Left + x0, r.Top, r.Left + x1, r.Bottom});
             if (!space && shadow) {
                 THtTextStyle shadowStyle = ts;
                 shadowStyle.Color = WithOpacity(textShadow.Color, Opacity * textShadow.Opacity);

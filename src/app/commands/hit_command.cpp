@@ -18,15 +18,6 @@ namespace qb::app {
 
 namespace {
 
-float ParseCoordinate(const std::string& Value)
-{
-    char* end = nullptr;
-    double v = std::strtod(Value.c_str(), &end);
-    if (Value.empty() || *end || !std::isfinite(v) || std::fabs(v) > 1e6)
-        throw EUsageError("X and Y are numbers of pixels, not '" + Value + "'");
-    return float(v);
-}
-
 // The path of Target as boxes and style write it.
 std::string PathOf(THtDocument& Doc, const THtNode* Target)
 {
