@@ -1,7 +1,8 @@
 // Moves, presses, releases, drags, resizes and wheels over a page made of
 // the input (fuzz_page.h), with host handlers that stop propagation, drag
-// elements and remove content while events are dispatched, then searches
-// the page's text both ways. The pointer's path comes from the input's
+// elements and remove content while events are dispatched (the left
+// button's drags place the selection), then reads the selection as text
+// and HTML, selects all, and searches the page's text both ways. The pointer's path comes from the input's
 // bytes, so a saved input replays the same path.
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "fuzz_page.h"
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/document.h"
+#include "layout/selection.h"
 
 namespace {
 
@@ -72,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     doc.OnMouseDown(0, 0, false, ssLeft);
+    // What the path selected, as text and as HTML, then the whole page.
+    TDocSelection& selection = doc.Selection();
+    (void)selection.Text();
+    (void)selection.HTML();
+    selection.SelectAll();
+    (void)selection.Text();
+    selection.ShrinktoText();
+    (void)selection.HTML();
     // Searches for a piece of the input's text, both ways, from both ends.
     std::u16string needle;
     for (size_t i = 2; i < size && needle.size() < 3; ++i)

@@ -23,35 +23,7 @@ using TQuad = std::array<TPointF, 4>;
 
 bool Horizontal(int32_t Side) { return Side == bsdTop || Side == bsdBottom; }
 
-// The box less Fraction of each side's width.
-TRectF Inset(const TRectF& R, const TBorderSides& S, float Fraction)
-{
-    return TRectF{R.Left + S.Width[bsdLeft] * Fraction, R.Top + S.Width[bsdTop] * Fraction,
-        R.Right - S.Width[bsdRight] * Fraction, R.Bottom - S.Width[bsdBottom] * Fraction};
-}
-
-// The corner of R where Side begins (End: where it ends), going clockwise.
-TPointF Corner(const TRectF& R, int32_t Side, bool End)
-{
-    static constexpr int32_t kCorner[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}}; // TL, TR, BR, BL
-    switch (kCorner[Side][End ? 1 : 0]) {
-    case 0:
-        return TPointF{R.Left, R.Top};
-    case 1:
-        return TPointF{R.Right, R.Top};
-    case 2:
-        return TPointF{R.Right, R.Bottom};
-    default:
-        return TPointF{R.Left, R.Bottom};
-    }
-}
-
 int32_t Neighbour(int32_t Side, bool End) { return (Side + (End ? 1 : 3)) % 4; }
-
-bool Drawn(const TBorderSides& S, int32_t Side)
-{
-    return S.Width[Side] > 0 && S.Style[Side] != lsNone && S.Style[Side] != lsHidden && (S.Colour[Side] >> 24) != 0;
-}
 
 // The bands a style paints, as fractions of the width from the outer edge.
 struct TBand {
@@ -86,7 +58,7 @@ int32_t BandsOf(TLineStyle Style, float Width, TBand (&Bands)[2])
 // style, width bands and colour on both.
 bool Joined(const TBorderSides& S, int32_t Side, int32_t Other, const TBand& Band)
 {
-    if (!Drawn(S, Other) || S.Style[Side] != S.Style[Other] || S.Style[Side] == lsDashed
+    if (!SideDrawn(S, Other) || S.Style[Side] != S.Style[Other] || S.Style[Side] == lsDashed
         || S.Style[Side] == lsDotted)
         return false;
     TBand bands[2];
@@ -103,10 +75,10 @@ bool Joined(const TBorderSides& S, int32_t Side, int32_t Other, const TBand& Ban
 // stops short of it.
 TQuad BandQuad(const TRectF& R, const TBorderSides& S, int32_t Side, const TBand& Band, bool Mitred)
 {
-    TRectF outer = Inset(R, S, Band.From), inner = Inset(R, S, Band.To);
+    TRectF outer = InsetBySides(R, S, Band.From), inner = InsetBySides(R, S, Band.To);
     TQuad q;
     for (bool end : {false, true}) {
-        TPointF c0 = Corner(outer, Side, end), c1 = Corner(inner, Side, end);
+        TPointF c0 = CornerPoint(outer, CornerOf(Side, end)), c1 = CornerPoint(inner, CornerOf(Side, end));
         TPointF o = c0, i = c1;
         if (!Mitred && Joined(S, Side, Neighbour(Side, end), Band)) {
             if (Horizontal(Side))
@@ -211,6 +183,33 @@ TAlphaColor Scaled(TAlphaColor C, float Keep, float Towards)
 
 } // namespace
 
+TRectF InsetBySides(const TRectF& R, const TBorderSides& S, float Fraction)
+{
+    return TRectF{R.Left + S.Width[bsdLeft] * Fraction, R.Top + S.Width[bsdTop] * Fraction,
+        R.Right - S.Width[bsdRight] * Fraction, R.Bottom - S.Width[bsdBottom] * Fraction};
+}
+
+int32_t CornerOf(int32_t Side, bool End) { return (Side + (End ? 1 : 0)) % 4; }
+
+TPointF CornerPoint(const TRectF& R, int32_t Corner)
+{
+    switch (Corner) {
+    case 0:
+        return TPointF{R.Left, R.Top};
+    case 1:
+        return TPointF{R.Right, R.Top};
+    case 2:
+        return TPointF{R.Right, R.Bottom};
+    default:
+        return TPointF{R.Left, R.Bottom};
+    }
+}
+
+bool SideDrawn(const TBorderSides& S, int32_t Side)
+{
+    return S.Width[Side] > 0 && S.Style[Side] != lsNone && S.Style[Side] != lsHidden && (S.Colour[Side] >> 24) != 0;
+}
+
 TAlphaColor BorderShade(TLineStyle Style, int32_t Side, bool Outer, TAlphaColor Colour)
 {
     bool insetLike;
@@ -244,11 +243,11 @@ void PaintBorderSides(THtCanvas& Canvas, const TRectF& R, const TBorderSides& S)
     if (R.Width() <= 0 || R.Height() <= 0)
         return;
     for (int32_t side = 0; side < 4; ++side) {
-        if (!Drawn(S, side))
+        if (!SideDrawn(S, side))
             continue;
         TLineStyle style = S.Style[side];
         if (style == lsDashed || style == lsDotted) {
-            bool corners = Drawn(S, Neighbour(side, false)) || Drawn(S, Neighbour(side, true));
+            bool corners = SideDrawn(S, Neighbour(side, false)) || SideDrawn(S, Neighbour(side, true));
             if (corners) {
                 Canvas.SaveState();
                 Canvas.IntersectClip(*QuadPath(Canvas, BandQuad(R, S, side, TBand{0, 1, true}, true), true));

@@ -36,6 +36,17 @@ struct TBorderSides {
     TAlphaColor Colour[4] = {0, 0, 0, 0};
 };
 
+// Shared by the straight and the rounded painters: R less Fraction of each
+// side's width; the corner of the box
+// where Side starts (End: where it ends), going clockwise, numbered 0 top
+// left, 1 top right, 2 bottom right, 3 bottom left; that corner of R; and
+// whether a side paints anything (a width, a style other than none and
+// hidden, a colour not transparent).
+TRectF InsetBySides(const TRectF& R, const TBorderSides& S, float Fraction);
+int32_t CornerOf(int32_t Side, bool End);
+TPointF CornerPoint(const TRectF& R, int32_t Corner);
+bool SideDrawn(const TBorderSides& S, int32_t Side);
+
 // The colour a side of an inset, outset, groove or ridge border shows in
 // (Outer: the outer half of a groove or ridge); other styles keep Colour.
 TAlphaColor BorderShade(TLineStyle Style, int32_t Side, bool Outer, TAlphaColor Colour);

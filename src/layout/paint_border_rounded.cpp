@@ -15,12 +15,6 @@ namespace qb {
 
 namespace {
 
-TRectF InsetBy(const TRectF& R, const TBorderSides& S, float Fraction)
-{
-    return TRectF{R.Left + S.Width[bsdLeft] * Fraction, R.Top + S.Width[bsdTop] * Fraction,
-        R.Right - S.Width[bsdRight] * Fraction, R.Bottom - S.Width[bsdBottom] * Fraction};
-}
-
 TCornerRadii RadiiAt(const TCornerRadii& Radii, const TBorderSides& S, float Fraction)
 {
     return Radii.Inset(S.Width[bsdTop] * Fraction, S.Width[bsdRight] * Fraction, S.Width[bsdBottom] * Fraction,
@@ -32,29 +26,12 @@ TCornerRadii RadiiAt(const TCornerRadii& Radii, const TBorderSides& S, float Fra
 std::unique_ptr<THtPath> RingPath(const THtCanvas& Canvas, const TRectF& R, const TBorderSides& S,
     const TCornerRadii& Radii, float From, float To)
 {
-    std::unique_ptr<THtPath> path = RoundedRectPath(Canvas.Kind(), InsetBy(R, S, From), RadiiAt(Radii, S, From));
-    TRectF inner = InsetBy(R, S, To);
+    std::unique_ptr<THtPath> path = RoundedRectPath(Canvas.Kind(), InsetBySides(R, S, From), RadiiAt(Radii, S, From));
+    TRectF inner = InsetBySides(R, S, To);
     if (inner.Width() > 0 && inner.Height() > 0)
         AddRoundedRect(*path, inner, RadiiAt(Radii, S, To));
     path->SetFillModeWinding(false);
     return path;
-}
-
-// The box corner of a side's start (End: its end), clockwise: TL, TR, BR, BL.
-int32_t CornerOf(int32_t Side, bool End) { return (Side + (End ? 1 : 0)) % 4; }
-
-TPointF CornerPoint(const TRectF& R, int32_t Corner)
-{
-    switch (Corner) {
-    case 0:
-        return TPointF{R.Left, R.Top};
-    case 1:
-        return TPointF{R.Right, R.Top};
-    case 2:
-        return TPointF{R.Right, R.Bottom};
-    default:
-        return TPointF{R.Left, R.Bottom};
-    }
 }
 
 // Where the split between two sides at a corner ends: from the box's
@@ -63,7 +40,7 @@ TPointF CornerPoint(const TRectF& R, int32_t Corner)
 // its side of the split.
 TPointF SplitEnd(const TRectF& R, const TBorderSides& S, int32_t Corner)
 {
-    TPointF c = CornerPoint(R, Corner), inner = CornerPoint(InsetBy(R, S, 1), Corner);
+    TPointF c = CornerPoint(R, Corner), inner = CornerPoint(InsetBySides(R, S, 1), Corner);
     TPointF d{inner.X - c.X, inner.Y - c.Y};
     float cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
     if (d.X == 0 && d.Y == 0)
@@ -90,18 +67,13 @@ std::unique_ptr<THtPath> SideWedge(const THtCanvas& Canvas, const TRectF& R, con
     return path;
 }
 
-bool Drawn(const TBorderSides& S, int32_t Side)
-{
-    return S.Width[Side] > 0 && S.Style[Side] != lsNone && S.Style[Side] != lsHidden && (S.Colour[Side] >> 24) != 0;
-}
-
 // Every drawn side paints the same band in the same colour: the band is
 // filled once, with no seams at the corners.
 bool OneColour(const TBorderSides& S)
 {
     int32_t first = -1;
     for (int32_t side = 0; side < 4; ++side) {
-        if (!Drawn(S, side))
+        if (!SideDrawn(S, side))
             continue;
         if (S.Style[side] != lsSolid && S.Style[side] != lsDouble)
             return false;
@@ -142,12 +114,12 @@ void PaintRoundedBorderSides(THtCanvas& Canvas, const TRectF& R, const TBorderSi
         return;
     if (OneColour(S)) {
         int32_t side = 0;
-        while (!Drawn(S, side))
+        while (!SideDrawn(S, side))
             ++side;
         // Sides not drawn have no width here: the bands thin out to them.
         TBorderSides s = S;
         for (int32_t i = 0; i < 4; ++i)
-            if (!Drawn(S, i))
+            if (!SideDrawn(S, i))
                 s.Width[i] = 0;
         TBand bands[2];
         int32_t n = Bands(S.Style[side], *std::max_element(std::begin(s.Width), std::end(s.Width)), bands);
@@ -156,7 +128,7 @@ void PaintRoundedBorderSides(THtCanvas& Canvas, const TRectF& R, const TBorderSi
         return;
     }
     for (int32_t side = 0; side < 4; ++side) {
-        if (!Drawn(S, side))
+        if (!SideDrawn(S, side))
             continue;
         Canvas.SaveState();
         Canvas.IntersectClip(*SideWedge(Canvas, R, S, side));
@@ -165,7 +137,7 @@ void PaintRoundedBorderSides(THtCanvas& Canvas, const TRectF& R, const TBorderSi
             // The outline along the middle of the band, stroked with dashes
             // or dots of the side's width.
             std::unique_ptr<THtPath> middle =
-                RoundedRectPath(Canvas.Kind(), InsetBy(R, S, 0.5f), RadiiAt(Radii, S, 0.5f));
+                RoundedRectPath(Canvas.Kind(), InsetBySides(R, S, 0.5f), RadiiAt(Radii, S, 0.5f));
             THtPen& pen = Canvas.GetPen(S.Colour[side], S.Width[side]);
             pen.SetStyle(style == lsDashed ? hpsDash : hpsDot);
             Canvas.DrawPath(pen, *middle);
