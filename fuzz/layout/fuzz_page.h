@@ -14,8 +14,9 @@
 
 namespace qb::fuzz {
 
-// Loads the page into Doc and gives its width; false for an input too short.
-inline bool LoadFuzzPage(const uint8_t* data, size_t size, THtDocument& Doc, float& Width)
+// Loads the page into Doc and lays it out for a viewport Width x 600 (the
+// width read from the input); false for an input too short.
+inline bool LayOutFuzzPage(const uint8_t* data, size_t size, THtDocument& Doc, float& Width)
 {
     if (size < 2)
         return false;
@@ -27,6 +28,7 @@ inline bool LoadFuzzPage(const uint8_t* data, size_t size, THtDocument& Doc, flo
     Doc.LoadBytes(html);
     if (!css.empty())
         Doc.ParseStyles(FromUTF8(css));
+    Doc.Layout(Width, 600);
     return true;
 }
 

@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qb::THtDocument doc(&qb::FixedMetricCanvasKind());
     float width = 0;
-    if (!qb::fuzz::LoadFuzzPage(data, size, doc, width))
+    if (!qb::fuzz::LayOutFuzzPage(data, size, doc, width))
         return 0;
-    doc.Layout(width, 600);
     volatile float sum = 0; // keeps the reads
     qb::WalkTree(&doc, [&](qb::THtNode* n) {
         auto* e = static_cast<qb::TElement*>(n);

@@ -33,9 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace qb;
     THtDocument doc(&FixedMetricCanvasKind());
     float width = 0;
-    if (!fuzz::LoadFuzzPage(data, size, doc, width))
+    if (!fuzz::LayOutFuzzPage(data, size, doc, width))
         return 0;
-    doc.Layout(width, 600);
     uint32_t seed = 2166136261u;
     for (size_t i = 0; i < size; ++i)
         seed = (seed ^ data[i]) * 16777619u;

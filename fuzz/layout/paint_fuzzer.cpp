@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qb::THtDocument doc(&qb::FixedMetricCanvasKind());
     float width = 0;
-    if (!qb::fuzz::LoadFuzzPage(data, size, doc, width))
+    if (!qb::fuzz::LayOutFuzzPage(data, size, doc, width))
         return 0;
-    doc.Layout(width, 600);
     std::unique_ptr<qb::THtCanvas> canvas = qb::FixedMetricRecordingKind().CreateCanvas();
     auto& meta = static_cast<qb::THtMetaCanvas&>(*canvas);
     meta.BeginScene(qb::THtCanvasScene{});

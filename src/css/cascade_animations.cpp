@@ -4,22 +4,6 @@
 
 namespace qb {
 
-class TCascadeAnimations::TThread : public TBaseAnimationThread {
-public:
-    using TBaseAnimationThread::TBaseAnimationThread;
-    ~TThread() override { Terminate(); }
-
-protected:
-    bool AnimateDocument(TObject* Doc, int32_t StepTime, bool& NeedUpdate) override
-    {
-        auto* owner = static_cast<TCascadeAnimations*>(Doc);
-        TAnimationStepResult r = owner->Running.Step(StepTime);
-        NeedUpdate = r.Changed || r.Restyle || r.Ended > 0;
-        return !owner->Running.Empty();
-    }
-    void UpdateDocument(TObject* Doc) override { static_cast<TCascadeAnimations*>(Doc)->Update(); }
-};
-
 TCascadeAnimations::TCascadeAnimations(TStyledHTMLNode* ARoot, TCSSCascade& ACascade)
     : FRoot(ARoot)
     , FCascade(ACascade)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "css/cascade.h"
+#include "css/owner_animation_thread.h"
 #include "css/running_animations.h"
 #include "css/virtual_animation_run.h"
 
@@ -24,10 +25,11 @@ public:
     void Run(int32_t Milliseconds);
 
     TRunningAnimations Running;
+    // Main thread, after a tick: restyles what moved.
+    void Update();
 
 private:
-    class TThread;
-    void Update();
+    using TThread = TOwnerAnimationThread<TCascadeAnimations>;
 
     TStyledHTMLNode* FRoot;
     TCSSCascade& FCascade;

@@ -9,6 +9,7 @@
 
 #include "core/main_thread_dispatcher.h"
 #include "css/animation_thread.h"
+#include "css/owner_animation_thread.h"
 #include "css/cascade.h"
 #include "css_test_helpers.h"
 
@@ -58,21 +59,7 @@ private:
 };
 
 // Steps TAnimatedTestPage documents.
-class TTestAnimationThread : public TBaseAnimationThread {
-public:
-    using TBaseAnimationThread::TBaseAnimationThread;
-    ~TTestAnimationThread() override { Terminate(); }
-
-protected:
-    bool AnimateDocument(TObject* Doc, int32_t StepTime, bool& NeedUpdate) override
-    {
-        auto* page = static_cast<TAnimatedTestPage*>(Doc);
-        TAnimationStepResult r = page->Running.Step(StepTime);
-        NeedUpdate = r.Changed || r.Restyle || r.Ended > 0;
-        return !page->Running.Empty();
-    }
-    void UpdateDocument(TObject* Doc) override { static_cast<TAnimatedTestPage*>(Doc)->Update(); }
-};
+using TTestAnimationThread = TOwnerAnimationThread<TAnimatedTestPage>;
 
 // A page on a virtual clock: time moves only when the test says so, in
 // ticks of 10 ms, and updates reach the page as the main thread would run

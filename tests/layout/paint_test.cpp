@@ -16,16 +16,13 @@ using namespace qb::test;
 
 namespace {
 
+// The page's records, with the element of id "s" scrolled down by ScrollTop.
 std::string Paint(UStringView Html, float Width = 200, int32_t ScrollTop = 0)
 {
-    std::unique_ptr<THtDocument> doc = LayoutPage(Html, Width);
-    if (ScrollTop)
-        ById(*doc, u"s")->SetScrollTop(ScrollTop);
-    std::unique_ptr<THtCanvas> canvas = FixedMetricRecordingKind().CreateCanvas();
-    auto& meta = static_cast<THtMetaCanvas&>(*canvas);
-    meta.BeginScene(THtCanvasScene{});
-    PaintDocument(*doc, meta, TRectF{0, 0, Width, 600});
-    return ToUTF8(meta.Meta()->AsText());
+    return PaintedRecords(Html, Width, [&](THtDocument& Doc) {
+        if (ScrollTop)
+            ById(Doc, u"s")->SetScrollTop(ScrollTop);
+    });
 }
 
 struct TPaintCase {
