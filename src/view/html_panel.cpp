@@ -148,11 +148,11 @@ void THtPanel::InstallHandlers(THtDocument& D)
     D.OnElementEnter = [this](TElement& E) {
         if (OnElementEnter)
             OnElementEnter(*this, E);
-        ShowHintFor(E);
     };
     D.OnElementExit = [this](TElement& E) {
         if (OnElementExit)
             OnElementExit(*this, E);
+        // The hint of an element going away goes with it.
         if (&E == FHintElement)
             HideHint();
     };

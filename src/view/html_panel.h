@@ -259,7 +259,9 @@ private:
     bool HandleKey(QKeyEvent& Event);
     bool HandleGesture(QGestureEvent& Event);
     void SelectWordAtViewport(QPointF P);
-    void ShowHintFor(TElement& E);
+    // Shows the title of the hovered element (or its nearest titled
+    // ancestor) as a tool tip, or hides it.
+    void UpdateHint();
     void HideHint();
     void ShowPopup(QPoint ViewportPos, QPoint GlobalPos);
 

@@ -176,6 +176,7 @@ void THtPanel::HandleMouseMove(QMouseEvent& Event)
     if (viewport()->rect().contains(p.toPoint())) {
         UpdateLayout();
         FDoc->OnMouseMove(float(p.x()), float(p.y()), shift);
+        UpdateHint();
     }
     // Selecting past the edge scrolls the page along.
     if (FEnableSelection && left) {

@@ -111,16 +111,22 @@ void THtPanel::CopySelectiontoClipboard()
 
 // --- Hints ---
 
-void THtPanel::ShowHintFor(TElement&)
+void THtPanel::UpdateHint()
 {
-    if (!FShowHint || !FDoc)
+    if (!FShowHint || !FDoc) {
+        HideHint();
         return;
+    }
     // The innermost element under the pointer that has a title speaks.
     TElement* titled = FDoc->HoverElement();
     while (titled && !titled->HasAttribute(u"title"))
         titled = titled->ElementParent();
-    if (!titled || titled == FHintElement)
+    if (titled == FHintElement)
         return;
+    if (!titled) {
+        HideHint();
+        return;
+    }
     FHintElement = titled;
     QToolTip::showText(QCursor::pos(), ToQString(titled->GetAttribute(u"title")), viewport());
 }
