@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -113,6 +114,9 @@ void THtPanel::BuildDocument()
     doc->AdaptiveZoom = FAdaptiveZoom;
     doc->QuirksModeSelector = FQuirksModeSelector;
     doc->Zoom = FContentScale;
+    // Media queries on the device's width see the screen's.
+    if (QScreen* s = screen())
+        doc->Cascade.DeviceWidth = s->geometry().width();
     doc->Parse(TrimTrailingBlanks(FHTML), FHTMLEncoding, FHTMLCodepage);
     // Parsing starts a page without a file; the base comes after.
     doc->CurrentFile = FCurrentFile;
@@ -187,6 +191,11 @@ void THtPanel::SetAutoHeight(bool AValue)
         return;
     FAutoHeight = AValue;
     ApplyScrollBarPolicies();
+    if (!AValue) {
+        // The height is the host's again.
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
     UpdateAutoHeight();
     UpdateLayout(true);
 }

@@ -229,6 +229,25 @@ TEST(HtPanelInput, ADragSelectsAndCtrlCCopiesTextAndHTML)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Alpha"));
 }
 
+TEST(HtPanelInput, ADoubleClickSelectsAWordAndAThirdPressItsParagraph)
+{
+    auto panel = ShownPanel(u"<body style='margin:0;font:20px Liberation Sans'><p style='margin:0'>Alpha beta gamma</p>"
+                            u"<p>Second para</p></body>");
+    panel->SetEnableSelection(true);
+    QTest::mouseDClick(panel->viewport(), Qt::LeftButton, {}, QPoint(80, 10));
+    UString word = panel->Doc()->GetSelectedText();
+    EXPECT_NE(word.find(u"beta"), UString::npos) << ToUTF8(word);
+    EXPECT_EQ(word.find(u"Alpha"), UString::npos) << ToUTF8(word);
+    QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, QPoint(80, 10));
+    UString para = panel->Doc()->GetSelectedText();
+    EXPECT_NE(para.find(u"Alpha beta gamma"), UString::npos) << ToUTF8(para);
+    EXPECT_EQ(para.find(u"Second"), UString::npos) << ToUTF8(para);
+    // Later presses start afresh.
+    QTest::qWait(550);
+    QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, QPoint(80, 10));
+    EXPECT_TRUE(panel->Doc()->Selection().Empty());
+}
+
 TEST(HtPanelInput, CopyingAnEmptySelectionLeavesTheClipboardAlone)
 {
     auto panel = ShownPanel(kTextPage);
