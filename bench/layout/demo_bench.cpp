@@ -63,8 +63,8 @@ void BM_DemoGenerate(benchmark::State& state)
     QImage picture(window.HtPanel1->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     // The first press fills what the process fills once (fonts).
     QbDemoGenerateOnce(window, picture);
-    if (!window.HtPanel1->Doc()) {
-        state.SkipWithError("Generate showed no page");
+    if (!window.HtPanel1->Doc() || window.HtPanel1->Doc()->PaintCount == 0) {
+        state.SkipWithError("Generate painted no page");
         return;
     }
     for (auto _ : state)

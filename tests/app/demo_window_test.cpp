@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,9 @@ TEST_F(DemoWindowTest, TheWindowHasTheFormsLayout)
     EXPECT_EQ(Window->DataMemo->document()->blockCount(), 61);
     EXPECT_EQ(EditorText(*Window->TemplateMemo), MemoText(DemoTemplateLines()));
     EXPECT_EQ(EditorText(*Window->DataMemo), MemoText(DemoFeedLines()));
+    Window->CentreOnScreen();
+    QPoint offset = Window->frameGeometry().center() - Window->screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
     // A new window fetches the page's pictures from the web.
     EXPECT_TRUE(TDemoWindow().HtPanel1->WebLoading());
 }
