@@ -4,6 +4,7 @@
 // writes the window and the page as pictures.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "app/demo_offscreen.h"
 #include "app/demo_samples.h"
 #include "app/generate_pipeline.h"
+#include "core/exception.h"
 #include "app/demo_window.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "graphics/qt/qt_convert.h"
@@ -235,6 +237,23 @@ TEST_F(DemoWindowTest, TheOffscreenRunWritesTheWindowAndThePage)
         EXPECT_NE(base, background);
         EXPECT_GT(differs(window, inner, base), 300);
     }
+}
+
+TEST_F(DemoWindowTest, AnOffscreenRunWhoseGenerateFailsWritesNothing)
+{
+    Window->DataMemo->clear();
+    TempDir dir;
+    QString folder = QString::fromStdString(dir.Path() + "/demo");
+    try {
+        RunOffscreen(*Window, folder);
+        ADD_FAILURE() << "no exception";
+    } catch (const EHtException& e) {
+        EXPECT_NE(e.Message().find(u"JSON is empty"), UString::npos);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    // The window's own reporting is back in place.
+    PressGenerate();
+    EXPECT_EQ(Errors, std::vector<UString>{u"JSON is empty"});
 }
 
 } // namespace
