@@ -78,7 +78,9 @@ TOffscreenPictures RunOffscreen(TDemoWindow& Window, const QString& Folder)
     if (!failure.empty())
         throw EHtException("Generate failed: " + ToUTF8(failure));
 
-    // Each picture may take the connection time-out and the transfer time-out.
+    // Bounded by one request's connection and transfer time-outs after the
+    // paint that asked for the pictures; a page whose pictures take longer
+    // is written as it is then.
     using std::chrono::milliseconds;
     WaitForPictures(Window, milliseconds(THtInetClient::kDefaultConnectTimeOut + THtInetClient::kDefaultTimeOut));
 
