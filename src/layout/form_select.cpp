@@ -8,6 +8,7 @@
 #include "layout/document.h"
 #include "layout/form_elements.h"
 #include "markup/tag_id.h"
+#include "markup/tree_walk.h"
 
 namespace qb {
 
@@ -23,18 +24,30 @@ UString Trimmed(UString s)
     return s.substr(b, e - b);
 }
 
-void CollectOptions(const THtNode& Parent, std::vector<TSelectElement::TOption>& Out)
+// The text of Node's own text children.
+UString OwnText(const THtNode& Node)
 {
-    for (int32_t i = 0; i < Parent.Count(); ++i) {
-        auto* n = static_cast<THtmlNode*>(Parent.ChildNodes(i));
+    UString text;
+    for (int32_t i = 0; i < Node.Count(); ++i)
+        if (Node.ChildNodes(i)->Tag().empty())
+            text += Node.ChildNodes(i)->Content();
+    return text;
+}
+
+// Options are found inside option groups and inside other options too (an
+// option's end tag is implied by the next one, which the tree may nest).
+void CollectOptions(const THtNode& Select, std::vector<TSelectElement::TOption>& Out)
+{
+    WalkTree(const_cast<THtNode*>(&Select), [&](THtNode* n) {
+        if (n == &Select)
+            return true;
         if (n->TagId() == THtTagId::Option) {
-            UString text = Trimmed(n->InnerText());
+            UString text = Trimmed(OwnText(*n));
             UString value = n->HasAttribute(u"value") ? n->GetAttribute(u"value") : text;
             Out.push_back(TSelectElement::TOption{std::move(value), std::move(text), n});
-        } else if (n->TagId() == THtTagId::OptGroup) {
-            CollectOptions(*n, Out);
         }
-    }
+        return n->TagId() == THtTagId::Option || n->TagId() == THtTagId::OptGroup;
+    }, [](THtNode*) {});
 }
 
 } // namespace

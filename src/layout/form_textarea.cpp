@@ -41,7 +41,7 @@ UString TTextAreaElement::GetValue() const
         return FControl->Text();
     if (FValueSet)
         return FValue;
-    return const_cast<TTextAreaElement*>(this)->RawInnerText();
+    return TextContent();
 }
 
 void TTextAreaElement::SetValue(UStringView Value)
