@@ -19,6 +19,7 @@
 #include "graphics/canvas.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
+#include "layout/control_factory.h"
 #include "layout/data_images.h"
 #include "layout/document_input.h"
 #include "layout/element.h"
@@ -99,6 +100,9 @@ public:
     // new ones).
     IHtScrollBarFactory* ScrollBars() const { return FScrollBars.get(); }
     void SetScrollBars(std::shared_ptr<IHtScrollBarFactory> AFactory);
+    // Native form controls: the view's factory (none headless) and the
+    // elements holding one (control_factory.h).
+    THtNativeControls NativeControls;
     // The scrolling elements, kept by their OverflowData.
     void RegisterOverflow(class TOverflowData* O);
     void UnregisterOverflow(class TOverflowData* O);

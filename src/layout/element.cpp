@@ -9,9 +9,11 @@
 
 #include "core/ascii_text.h"
 #include "core/exception.h"
+#include "graphics/path.h"
 #include "layout/document.h"
 #include "layout/element_style.h"
 #include "layout/floats.h"
+#include "layout/form_elements.h"
 #include "layout/image_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
@@ -39,8 +41,10 @@ struct TClassRegistry {
     {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
-        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th})
+        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th,
+                 THtTagId::Input, THtTagId::Select, THtTagId::TextArea, THtTagId::FieldSet, THtTagId::Label})
             ByTagId[size_t(id)] = BuiltinClass(id);
+        ByName.emplace_back(u"!", THtCommentElement::Class());
     }
 
     // The classes the registry starts with; none for other tags.
@@ -53,6 +57,11 @@ struct TClassRegistry {
         case THtTagId::Tr: return TTableRow::Class();
         case THtTagId::Td:
         case THtTagId::Th: return TTableCell::Class();
+        case THtTagId::Input: return TInputElement::Class();
+        case THtTagId::Select: return TSelectElement::Class();
+        case THtTagId::TextArea: return TTextAreaElement::Class();
+        case THtTagId::FieldSet: return TFieldSetElement::Class();
+        case THtTagId::Label: return THtLabelElement::Class();
         default: return nullptr;
         }
     }
@@ -127,6 +136,12 @@ void UnregisterLayoutElementClass(UStringView Tag)
 }
 
 TElement::TElement() = default;
+
+std::unique_ptr<THtPath> TElement::BorderClipPath(const THtCanvasKind& Kind, const TRectF& BorderBox) const
+{
+    (void)Kind, (void)BorderBox;
+    return nullptr;
+}
 
 TElement::~TElement()
 {

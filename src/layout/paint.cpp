@@ -150,6 +150,8 @@ private:
         PaintListMarker(*Item.E, s, Item.Opacity);
         if (auto* image = dynamic_cast<TImageElement*>(Item.E))
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        else if (Item.E->IsReplacedElement())
+            Item.E->PaintContent(Canvas, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
     }
 
     // Shadows, background and border of one box of an element (an inline
@@ -168,7 +170,12 @@ private:
         auto* cell = dynamic_cast<TTableCell*>(&E);
         if (cell && cell->Table() && cell->Table()->Collapsed())
             PaintCollapsedEdges(*cell, R, Opacity);
-        else
+        else if (std::unique_ptr<THtPath> clip = E.BorderClipPath(Canvas.Kind(), R)) {
+            Canvas.SaveState();
+            Canvas.IntersectClip(*clip);
+            PaintBorder(E, S, R, Opacity, Start, End);
+            Canvas.RestoreState();
+        } else
             PaintBorder(E, S, R, Opacity, Start, End);
     }
 
