@@ -13,6 +13,7 @@
 #include "layout/element_style.h"
 #include "layout/floats.h"
 #include "layout/image_element.h"
+#include "layout/svg_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
 #include "layout/table_element.h"
@@ -39,7 +40,7 @@ struct TClassRegistry {
     {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
-        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th})
+        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th, THtTagId::Svg})
             ByTagId[size_t(id)] = BuiltinClass(id);
     }
 
@@ -53,6 +54,7 @@ struct TClassRegistry {
         case THtTagId::Tr: return TTableRow::Class();
         case THtTagId::Td:
         case THtTagId::Th: return TTableCell::Class();
+        case THtTagId::Svg: return TSVGElement::Class();
         default: return nullptr;
         }
     }
