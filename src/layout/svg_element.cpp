@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 
 #include "core/ascii_text.h"
 #include "graphics/canvas_kind.h"
@@ -288,7 +289,8 @@ bool TSVGBaseElement::BuildOutline(THtPath& Path, const TSvgViewport& VP) const
     case skPath:
     case skPolyline:
     case skPolygon: {
-        if (!FBasePath || typeid(*FBasePath) != typeid(Path)) {
+        const THtPath* cached = FBasePath.get();
+        if (!cached || typeid(*cached) != typeid(Path)) {
             auto* self = const_cast<TSVGBaseElement*>(this);
             self->FBasePath = Path.NewEmpty();
             UString data;
