@@ -68,8 +68,9 @@ public:
 
     THtNodeClass GetElementClass(UStringView ATag, THtNode* ARoot) override;
     void ParseAttribute(UStringView Param, UStringView Value) override;
-    bool IsReplacedElement() const override { return true; }
-    // Never laid out as HTML: the svg element draws it.
+    // Never laid out as HTML: the svg element draws it. Not replaced: its
+    // text counts as text where the document's positions are counted.
+    bool IsReplacedElement() const override { return false; }
     void CalcBoxes(TFlow& Flow) override;
 
     TSvgKind Kind() const;

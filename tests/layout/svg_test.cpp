@@ -182,6 +182,12 @@ TEST(SvgLayout, SheetRulesReachSvgContent)
     EXPECT_NE(r.find("brush FF00FF00"), std::string::npos) << r;
 }
 
+TEST(SvgLayout, StyleElementInsideTheDrawing)
+{
+    std::string r = Svg(u"<style>.c{fill:lime}</style><rect class='c' width='3' height='3'/>");
+    EXPECT_NE(r.find("brush FF00FF00"), std::string::npos) << r;
+}
+
 TEST(SvgLayout, ContentIsNotLaidOutAsHtml)
 {
     // Text inside the drawing makes no line of its own: the svg stays 300 x 150.
