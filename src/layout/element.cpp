@@ -15,6 +15,7 @@
 #include "layout/floats.h"
 #include "layout/form_elements.h"
 #include "layout/image_element.h"
+#include "layout/svg_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
 #include "layout/table_element.h"
@@ -42,7 +43,7 @@ struct TClassRegistry {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
         for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th,
-                 THtTagId::Input, THtTagId::Select, THtTagId::TextArea, THtTagId::FieldSet, THtTagId::Label})
+                 THtTagId::Input, THtTagId::Select, THtTagId::TextArea, THtTagId::FieldSet, THtTagId::Label, THtTagId::Svg})
             ByTagId[size_t(id)] = BuiltinClass(id);
         ByName.emplace_back(u"!", THtCommentElement::Class());
     }
@@ -57,6 +58,7 @@ struct TClassRegistry {
         case THtTagId::Tr: return TTableRow::Class();
         case THtTagId::Td:
         case THtTagId::Th: return TTableCell::Class();
+        case THtTagId::Svg: return TSVGElement::Class();
         case THtTagId::Input: return TInputElement::Class();
         case THtTagId::Select: return TSelectElement::Class();
         case THtTagId::TextArea: return TTextAreaElement::Class();

@@ -23,6 +23,8 @@
 #include "layout/paint_scopes.h"
 #include "layout/rounded_clip.h"
 #include "layout/selection_chars.h"
+#include "layout/svg_element.h"
+#include "layout/svg_paint.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -150,6 +152,8 @@ private:
         PaintListMarker(*Item.E, s, Item.Opacity);
         if (auto* image = dynamic_cast<TImageElement*>(Item.E))
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        else if (auto* svg = dynamic_cast<TSVGElement*>(Item.E))
+            PaintSvgContent(Canvas, *svg, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
         else if (Item.E->IsReplacedElement())
             Item.E->PaintContent(Canvas, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
     }
