@@ -180,7 +180,7 @@ bool TImageElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const
     H = SizeAttribute(*this, u"height");
     KeepRatio = W > 0 && H > 0;
     bool noPicture = !FEntry || FEntry->Failed() || (!FEntry->Loading() && !FEntry->Image);
-    if (W <= 0 && H <= 0 && noPicture && FRequested) {
+    if (W <= 0 && H <= 0 && noPicture) {
         const TBaseElementStyle* s = Style();
         if (!s || (!s->Width().Given() && !s->Height().Given())) {
             W = H = kPlaceholderSize;
