@@ -7,6 +7,7 @@
 #include "layout/document.h"
 #include "layout/image_loader.h"
 #include "layout/script_adapter.h"
+#include "net/inet_session.h"
 
 namespace qb {
 
@@ -122,6 +123,10 @@ THtImageLoader& THtGlobal::Loader()
 THtGlobal& HtGlobal()
 {
     // Made once under the static's own lock; lives until the process ends.
+    // The HTTP library is set up first, so that it is torn down after the
+    // loader thread stopped (its per-thread state is freed with the thread).
+    static bool http = (THtInetSession::Handle(), true);
+    (void)http;
     static THtGlobal global;
     return global;
 }
