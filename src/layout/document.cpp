@@ -31,7 +31,8 @@ THtDocument::THtDocument(const THtCanvasKind* AKind)
 
 THtDocument::~THtDocument()
 {
-    // No tick or queued update reaches the document once this returns.
+    // No tick, queued update or picture load reaches the document once these return.
+    DetachImageLoads();
     LeaveAnimationThread();
     Animations.Clear();
     OverflowData.reset();

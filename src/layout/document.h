@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "layout/document_input.h"
 #include "layout/element.h"
 #include "layout/flow.h"
+#include "layout/image_cache.h"
+#include "layout/image_loader.h"
 #include "layout/resource_reader.h"
 #include "layout/scroll_bars.h"
 #include "layout/selection.h"
@@ -308,6 +311,41 @@ public:
     // source is taken from the page's folder.
     void RegisterCustomFonts();
 
+    // --- Pictures (document_images.cpp) ---
+    // The entry of the picture at Url (nullptr for an empty address): from
+    // the cache, else made now. A "data:" address is decoded (at most
+    // THtResourceReader::kMaxResourceBytes); a virtual one ("name/item")
+    // comes from its source; with BackgroundImageLoading the loader thread
+    // fetches it and the entry stays loading meanwhile; otherwise
+    // OnGetImageObject, OnGetImage, or the default reader under its rules.
+    // A failure is cached too. Element is passed to the host's handlers.
+    THtImageEntry* GetImage(UStringView Url, TElement* Element = nullptr);
+    // The host's picture sources: a ready picture, or the bytes of one. With
+    // background loading OnGetImage runs on the loader thread (without the
+    // element) and must be safe there; the document waits for a call in
+    // progress when it is destroyed.
+    std::function<std::unique_ptr<THtImage>(THtDocument& Sender, UStringView Url, TElement* Element)>
+        OnGetImageObject;
+    TGetImageEvent OnGetImage;
+    // A picture loaded in the background arrived, or came to nothing (main
+    // thread, from ProcessImageLoads).
+    std::function<void(THtDocument& Sender, UStringView Url, THtImage& Image)> AfterImageLoaded;
+    std::function<void(THtDocument& Sender, UStringView Url)> OnImageLoadedFailed;
+    bool BackgroundImageLoading = false;
+    // Pictures are asked for when first painted, not when styled.
+    bool LazyImageLoading = false;
+    // Main thread: takes the pictures the loader finished into the cache
+    // (NeedRecalc and NeedRepaint follow); true when one arrived. Paints
+    // and ApplyPendingChanges call it; a host's timer may too.
+    bool ProcessImageLoads();
+    // Whether no picture is loading or waits to be taken.
+    bool AllImagesLoaded() const;
+    // Forgets every picture: the next style calculation asks again.
+    void ResetImageCache();
+    THtImageCache& Images() { return FImages; }
+    // Any thread: steps the animated pictures by Step ms; true when a frame changed.
+    bool AnimateImages(int32_t Step);
+
     // --- Viewport and zoom (document_zoom.cpp) ---
     // Dots per inch of the device the viewport is measured in.
     float DPI = 96;
@@ -374,6 +412,14 @@ private:
     void ApplyUserStyle(TElement& E, UStringView Extra);
     THtInputState FInput;
     std::unique_ptr<THtScriptAdapter> FScriptAdapter;
+    // Pictures (document_images.cpp).
+    THtImageEntry* LoadImageNow(UStringView Url, UStringView Key, TElement* Element);
+    void WatchAnimation(const std::shared_ptr<THtImage>& Image);
+    void DetachImageLoads();
+    THtImageCache FImages;
+    std::shared_ptr<TImageLoadState> FImageLoads;
+    mutable std::mutex FAnimatedLock;
+    std::vector<std::shared_ptr<THtImage>> FAnimatedImages; // guarded by FAnimatedLock
 };
 
 } // namespace qb

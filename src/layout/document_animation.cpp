@@ -86,7 +86,12 @@ bool THtDocument::KeepAnimating()
     // Cleared before the list is looked at: an animation added meanwhile is
     // either seen here or sees the flag cleared and subscribes again.
     FSubscribed = false;
-    if (Animations.Empty())
+    bool pictures;
+    {
+        std::lock_guard lock(FAnimatedLock);
+        pictures = !FAnimatedImages.empty();
+    }
+    if (Animations.Empty() && !pictures)
         return false;
     FSubscribed = true;
     return true;
@@ -96,13 +101,16 @@ bool THtDocument::Animate(int32_t Step)
 {
     if (Paged)
         return false;
+    // Animated pictures change what shows, not the layout.
+    if (AnimateImages(Step))
+        FAnimationRepaint = true;
     TAnimationStepResult r = Animations.Step(Step);
     if (r.NeedRecalc)
         FAnimationRecalc = true;
     bool changed = r.Changed || r.Restyle || r.Ended > 0;
     if (changed)
         FAnimationRepaint = true;
-    return changed;
+    return changed || FAnimationRepaint;
 }
 
 void THtDocument::UpdateAnimations()

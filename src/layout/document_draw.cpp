@@ -44,6 +44,7 @@ void THtDocument::Recalc()
 
 void THtDocument::ApplyPendingChanges()
 {
+    ProcessImageLoads();
     if (StylesChanged && CalcStyles())
         NeedRecalc = true;
     if (NeedRecalc)

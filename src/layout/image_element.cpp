@@ -7,16 +7,20 @@
 #include "core/base64.h"
 #include "core/char_classes.h"
 #include "graphics/image.h"
+#include "core/color_functions.h"
+#include "core/url_functions.h"
+#include "graphics/brush.h"
+#include "graphics/canvas.h"
 #include "layout/document.h"
+#include "layout/rounded_clip.h"
 
 namespace qb {
 
 namespace {
 
-// A size attribute in pixels; 0 when absent or not a number.
-float SizeAttribute(const THtNode& E, UStringView Name)
+// A size in pixels from an attribute's text; 0 when not a number.
+float SizeAttributeValue(UStringView text)
 {
-    const UString& text = E.GetAttribute(Name);
     float v = 0;
     for (char16_t c : text) {
         if (c < u'0' || c > u'9')
@@ -24,6 +28,16 @@ float SizeAttribute(const THtNode& E, UStringView Name)
         v = std::min(v * 10 + float(c - u'0'), 100000.f);
     }
     return v;
+}
+
+float SizeAttribute(const THtNode& E, UStringView Name)
+{
+    return SizeAttributeValue(E.GetAttribute(Name));
+}
+
+bool DragElementIs(const THtDocument& Doc, const TElement& E)
+{
+    return Doc.DragElement == &E;
 }
 
 } // namespace
@@ -79,35 +93,132 @@ std::unique_ptr<THtImage> DecodeDataImage(const THtCanvasKind& Kind, UStringView
 
 TImageElement::~TImageElement() = default;
 
+void TImageElement::ParseAttribute(UStringView Param, UStringView Value)
+{
+    if (Param == u"src" || Param == u"xlink:href") {
+        UStringView url = TrimLeftBlanks(Value);
+        UString decoded = AsciiStartsText(url, u"data:") ? UString(url) : URLDecode(url);
+        if (decoded == FUrl)
+            return;
+        FUrl = std::move(decoded);
+        FInlinePrefix.clear();
+        if (FRequested) {
+            ResetImage();
+            StyleChanged(true);
+            if (Document)
+                Document->NeedRecalc = true;
+        }
+    } else if (Param == u"hspace" || Param == u"vspace") {
+        UString px = FromUTF8(std::to_string(int32_t(SizeAttributeValue(Value)))) + u"px";
+        bool h = Param == u"hspace";
+        AddVirtualCSS2(h ? u"margin-left" : u"margin-top", px);
+        AddVirtualCSS2(h ? u"margin-right" : u"margin-bottom", px);
+    } else {
+        TElement::ParseAttribute(Param, Value);
+    }
+}
+
+void TImageElement::SetUrl(UStringView Value)
+{
+    SetAttribute(u"src", Value);
+}
+
+void TImageElement::AfterCascade()
+{
+    TElement::AfterCascade();
+    if (Document && !Document->LazyImageLoading)
+        RequestImage();
+}
+
+void TImageElement::RequestImage()
+{
+    if (FRequested || !Document)
+        return;
+    FRequested = true;
+    UString url = FUrl.empty() ? UString(TrimBlanks(TextContent())) : FUrl;
+    FEntry = url.empty() ? nullptr : Document->GetImage(url, this);
+    if (!FEntry)
+        FUrl.clear();
+    else if (AsciiStartsText(url, u"data:"))
+        FInlinePrefix = url.substr(0, url.find(u',') + 1);
+}
+
+void TImageElement::ResetImage()
+{
+    FEntry = nullptr;
+    FRequested = false;
+}
+
 void TImageElement::SetDataSource(UStringView Url)
 {
-    if (Url == FSource && (FImage || Url.empty()))
+    if (Url == FUrl && FRequested)
         return;
-    FSource = UString(Url);
-    FImage.reset();
-    FWidth = FHeight = 0;
-    if (!Document)
-        return;
-    FImage = DecodeDataImage(Document->CanvasKind(), Url);
-    if (FImage) {
-        FWidth = float(std::max(0, FImage->Width()));
-        FHeight = float(std::max(0, FImage->Height()));
-    }
+    FUrl = UString(Url);
+    ResetImage();
+    RequestImage();
+}
+
+THtImage* TImageElement::Image() const
+{
+    return FEntry && FEntry->Ready() ? FEntry->Image.get() : nullptr;
+}
+
+bool TImageElement::Loaded() const
+{
+    return FEntry && FEntry->Ready();
 }
 
 bool TImageElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const
 {
-    W = FWidth > 0 ? FWidth : SizeAttribute(*this, u"width");
-    H = FHeight > 0 ? FHeight : SizeAttribute(*this, u"height");
+    if (THtImage* image = Image()) {
+        W = float(image->Width());
+        H = float(image->Height());
+        KeepRatio = H > 0.01f;
+        return true;
+    }
+    W = SizeAttribute(*this, u"width");
+    H = SizeAttribute(*this, u"height");
     KeepRatio = W > 0 && H > 0;
+    bool noPicture = !FEntry || FEntry->Failed() || (!FEntry->Loading() && !FEntry->Image);
+    if (W <= 0 && H <= 0 && noPicture) {
+        const TBaseElementStyle* s = Style();
+        if (!s || (!s->Width().Given() && !s->Height().Given())) {
+            W = H = kPlaceholderSize;
+            KeepRatio = true;
+        }
+    }
     return true;
 }
 
-void TImageElement::SetIntrinsicSize(float W, float H)
+void TImageElement::DrawImage(THtCanvas& Canvas, const TRectF& Box, const TRectF& Content, float Opacity)
 {
-    FWidth = W;
-    FHeight = H;
-    StyleChanged(true);
+    if (!Document)
+        return;
+    THtDocument& doc = *Document;
+    if (doc.LazyImageLoading && !FRequested) {
+        RequestImage();
+        if (FEntry) {
+            const TBaseElementStyle* s = Style();
+            if (!s || (s->Position() != epAbsolute && s->Position() != epFixed))
+                doc.NeedRecalc = true;
+            doc.NeedRepaint = true;
+        }
+    }
+    if (Content.Width() <= 0 || Content.Height() <= 0 || Opacity <= 0)
+        return;
+    if (THtImage* image = Image()) {
+        if (DragElementIs(doc, *this))
+            Opacity *= 0.2f;
+        DrawRoundedPicture(Canvas, *this, *image, Box, Content, Opacity);
+        return;
+    }
+    bool show = (!doc.BackgroundImageLoading && !doc.Paged) || !FEntry || !FEntry->Loading();
+    if (!show)
+        return;
+    THtPen& pen = Canvas.GetPen(ColorWithOpacity(kPlaceholderColor, Opacity), 1);
+    if (Content.Width() > 20 || Content.Height() > 20)
+        pen.SetStyle(hpsDash);
+    Canvas.DrawRectangle(pen, Content);
 }
 
 } // namespace qb

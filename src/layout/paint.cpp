@@ -32,8 +32,6 @@ namespace qb {
 
 namespace {
 
-constexpr TAlphaColor kPlaceholderColour = 0xFFA0A0A0;
-
 TAlphaColor WithOpacity(TAlphaColor C, float Opacity)
 {
     if (Opacity >= 1)
@@ -210,19 +208,12 @@ private:
         return pieces;
     }
 
-    // A decoded picture fills the content box; one not loaded yet shows as
-    // its placeholder, a grey frame.
+    // The picture fills the content box (the element draws it, or its placeholder).
     void PaintImage(TImageElement& E, const TRectF& R, float Opacity)
     {
         TRectF content{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
             R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
-        if (content.Width() <= 0 || content.Height() <= 0)
-            return;
-        if (E.Image() && E.Image()->Width() > 0) {
-            DrawRoundedPicture(Canvas, E, *E.Image(), R, content, Opacity);
-            return;
-        }
-        Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);
+        E.DrawImage(Canvas, R, content, Opacity);
     }
 
     TRectF BoxOf(TElement& E) const

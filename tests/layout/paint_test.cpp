@@ -207,7 +207,9 @@ const TPaintCase kCases[] = {
         "text 1 2 11 12 \"ab\" font Arial 10 FFFF0000\n"
         "text 0 0 10 10 \"ab\" font Arial 10 FF000000\n"},
     {"PictureNotLoadedIsAPlaceholderFrame", u"<img width=20 height=10 style='padding:1px'>",
-        "stroke rect 1 1 20 10 pen FFA0A0A0 1\n"},
+        "stroke rect 1 1 20 10 pen FFDDDDDD 1\n"},
+    {"PlaceholderOver20PixelsIsDashed", u"<img width=30 height=10>", "stroke rect 0 0 30 10 pen FFDDDDDD 1 style 1\n"},
+    {"MissingPictureWithoutSizeIs16By16", u"<img src=missing.png>", "stroke rect 0 0 16 16 pen FFDDDDDD 1\n"},
     {"InlineBoxPaintsPerLineStartEdgeFirstEndEdgeLast",
         u"<div style='width:40px'>x <span style='background:red;border:1px solid blue;padding:0 2px'>abc def</span>"
         u"</div>",

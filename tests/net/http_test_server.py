@@ -112,6 +112,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         headers = [("Content-Type", query["ct"])] if "ct" in query else []
         self.send(int(query.get("status", 200)), bytes.fromhex(query.get("hex", "")), headers)
 
+    # As /text, after `secs` seconds (a slow server).
+    def route_late(self, query, body):
+        time.sleep(min(float(query.get("secs", 1)), 10))
+        self.route_text(query, body)
+
     def route_status(self, query, body):
         text = query.get("body", "x" * int(query.get("len", 0)))
         self.send(int(query["code"]), text.encode(), [("Content-Type", "text/plain")])
