@@ -304,6 +304,12 @@ public:
     // source is taken from the page's folder.
     void RegisterCustomFonts();
 
+    // --- Frames (frame_rules.h) ---
+    // The frame element showing this document (none for a top-level page)
+    // and the resolved address the frame loaded it from.
+    TElement* OwnerFrame = nullptr;
+    UString FrameAddress;
+
     // --- Viewport and zoom (document_zoom.cpp) ---
     // Dots per inch of the device the viewport is measured in.
     float DPI = 96;

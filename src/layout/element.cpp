@@ -15,6 +15,8 @@
 #include "layout/image_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
+#include "layout/frameset_element.h"
+#include "layout/iframe_element.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 #include "markup/node_list.h"
@@ -39,7 +41,8 @@ struct TClassRegistry {
     {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
-        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th})
+        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th,
+                 THtTagId::IFrame, THtTagId::FrameSet, THtTagId::Frame})
             ByTagId[size_t(id)] = BuiltinClass(id);
     }
 
@@ -53,6 +56,9 @@ struct TClassRegistry {
         case THtTagId::Tr: return TTableRow::Class();
         case THtTagId::Td:
         case THtTagId::Th: return TTableCell::Class();
+        case THtTagId::IFrame: return TIFrameElement::Class();
+        case THtTagId::FrameSet: return TFrameSetElement::Class();
+        case THtTagId::Frame: return TFrameElement::Class();
         default: return nullptr;
         }
     }

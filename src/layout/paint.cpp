@@ -14,6 +14,8 @@
 #include "layout/corner_radii.h"
 #include "layout/document.h"
 #include "layout/flow.h"
+#include "layout/frame_rules.h"
+#include "layout/iframe_element.h"
 #include "layout/image_element.h"
 #include "layout/inline_fragments.h"
 #include "layout/list_marker.h"
@@ -150,6 +152,8 @@ private:
         PaintListMarker(*Item.E, s, Item.Opacity);
         if (auto* image = dynamic_cast<TImageElement*>(Item.E))
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        if (auto* frame = dynamic_cast<TChildDocumentElement*>(Item.E))
+            PaintFrame(*frame, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
     }
 
     // Shadows, background and border of one box of an element (an inline
@@ -212,6 +216,13 @@ private:
             return;
         }
         Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);
+    }
+
+    // A frame shows its document, an iframe without one its placeholder.
+    void PaintFrame(TChildDocumentElement& E, const TRectF& R, float Opacity)
+    {
+        if (!E.PaintChild(Canvas, R) && dynamic_cast<TIFrameElement*>(&E))
+            PaintFramePlaceholder(Canvas, Doc.Fonts(), E.ContentBox(R), Opacity);
     }
 
     TRectF BoxOf(TElement& E) const
