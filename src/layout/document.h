@@ -346,6 +346,12 @@ public:
     // Any thread: steps the animated pictures by Step ms; true when a frame changed.
     bool AnimateImages(int32_t Step);
 
+    // --- Frames (frame_rules.h) ---
+    // The frame element showing this document (none for a top-level page)
+    // and the resolved address the frame loaded it from.
+    TElement* OwnerFrame = nullptr;
+    UString FrameAddress;
+
     // --- Viewport and zoom (document_zoom.cpp) ---
     // Dots per inch of the device the viewport is measured in.
     float DPI = 96;

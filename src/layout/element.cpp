@@ -18,6 +18,8 @@
 #include "layout/svg_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
+#include "layout/frameset_element.h"
+#include "layout/iframe_element.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 #include "markup/node_list.h"
@@ -43,7 +45,8 @@ struct TClassRegistry {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
         for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th,
-                 THtTagId::Input, THtTagId::Select, THtTagId::TextArea, THtTagId::FieldSet, THtTagId::Label, THtTagId::Svg})
+                 THtTagId::Input, THtTagId::Select, THtTagId::TextArea, THtTagId::FieldSet, THtTagId::Label, THtTagId::Svg,
+                 THtTagId::IFrame, THtTagId::FrameSet, THtTagId::Frame})
             ByTagId[size_t(id)] = BuiltinClass(id);
         ByName.emplace_back(u"!", THtCommentElement::Class());
     }
@@ -64,6 +67,9 @@ struct TClassRegistry {
         case THtTagId::TextArea: return TTextAreaElement::Class();
         case THtTagId::FieldSet: return TFieldSetElement::Class();
         case THtTagId::Label: return THtLabelElement::Class();
+        case THtTagId::IFrame: return TIFrameElement::Class();
+        case THtTagId::FrameSet: return TFrameSetElement::Class();
+        case THtTagId::Frame: return TFrameElement::Class();
         default: return nullptr;
         }
     }

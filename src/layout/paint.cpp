@@ -14,6 +14,8 @@
 #include "layout/corner_radii.h"
 #include "layout/document.h"
 #include "layout/flow.h"
+#include "layout/frame_rules.h"
+#include "layout/iframe_element.h"
 #include "layout/image_element.h"
 #include "layout/inline_fragments.h"
 #include "layout/list_marker.h"
@@ -152,6 +154,8 @@ private:
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
         else if (auto* svg = dynamic_cast<TSVGElement*>(Item.E))
             PaintSvgContent(Canvas, *svg, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        else if (auto* frame = dynamic_cast<TChildDocumentElement*>(Item.E))
+            PaintFrame(*frame, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
         else if (Item.E->IsReplacedElement())
             Item.E->PaintContent(Canvas, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
     }
@@ -214,6 +218,13 @@ private:
         TRectF content{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
             R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
         E.DrawImage(Canvas, R, content, Opacity);
+    }
+
+    // A frame shows its document, an iframe without one its placeholder.
+    void PaintFrame(TChildDocumentElement& E, const TRectF& R, float Opacity)
+    {
+        if (!E.PaintChild(Canvas, R) && dynamic_cast<TIFrameElement*>(&E))
+            PaintFramePlaceholder(Canvas, Doc.Fonts(), E.ContentBox(R), Opacity);
     }
 
     TRectF BoxOf(TElement& E) const
