@@ -49,19 +49,26 @@ function(qb_add_test name)
   if(ARG_THREADED)
     set_property(GLOBAL APPEND PROPERTY QB_THREADED_TESTS ${name})
   endif()
-  set(env
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
-    ${ARG_ENVIRONMENT})
+  # The sanitizers' options are built into the program (ctest's environment
+  # property keeps one variable only, the rest is lost on the way).
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp PROPERTIES
+    COMPILE_DEFINITIONS "QB_LSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/tests/lsan.supp\"")
+  list(LENGTH ARG_ENVIRONMENT envCount)
+  if(envCount GREATER 1)
+    message(FATAL_ERROR "qb_add_test(${name}): one ENVIRONMENT variable at most")
+  endif()
+  set(properties TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   include(GoogleTest)
   # Parameterised cases are listed by the names their generators give.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()
 
 # qb_add_benchmark(NAME SOURCES... DEPENDS deps...)
