@@ -12,39 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text_functions.h"
+#include "core/ascii_text.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "net/inet_client.h"
 #include "view/page_extent.h"
 
 namespace qb {
-
-namespace {
-
-// Counts a nested handler in, and out on every way out.
-class TCountGuard {
-public:
-    explicit TCountGuard(int32_t& ACount)
-        : FCount(ACount)
-    {
-        ++FCount;
-    }
-    ~TCountGuard() { --FCount; }
-    TCountGuard(const TCountGuard&) = delete;
-    TCountGuard& operator=(const TCountGuard&) = delete;
-
-private:
-    int32_t& FCount;
-};
-
-UStringView TrimTrailingBlanks(UStringView S)
-{
-    while (!S.empty() && S.back() <= u' ')
-        S.remove_suffix(1);
-    return S;
-}
-
-} // namespace
 
 THtPanel::THtPanel(QWidget* AParent)
     : QAbstractScrollArea(AParent)
@@ -117,7 +90,7 @@ void THtPanel::BuildDocument()
     // Media queries on the device's width see the screen's.
     if (QScreen* s = screen())
         doc->Cascade.DeviceWidth = s->geometry().width();
-    doc->Parse(TrimTrailingBlanks(FHTML), FHTMLEncoding, FHTMLCodepage);
+    doc->Parse(TrimRightBlanks(FHTML), FHTMLEncoding, FHTMLCodepage);
     // Parsing starts a page without a file; the base comes after.
     doc->CurrentFile = FCurrentFile;
     doc->WebLoading = FWebLoading;

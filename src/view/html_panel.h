@@ -203,8 +203,10 @@ public:
     // The panel took a new document (after it was built and laid out).
     std::function<void(THtPanel& Sender, THtDocument& Doc)> OnDocumentChanged;
 
-    // Whether a document event (a mouse press or release) is being handled;
-    // an HTML change then waits until it ends.
+    // Whether input (a mouse press, move or release, the wheel, a key, a
+    // menu item, a scroll) is being handed to the document; an HTML change
+    // then waits until it ends, so that no handler frees the elements the
+    // document is still working with.
     bool InDocumentEvent() const { return FInDocumentEvent > 0; }
     // Builds the document from HTML and Styles now.
     void BuildDocument();
@@ -232,6 +234,11 @@ private:
     };
 
     void HTMLChanged();
+    // Runs AHandler as input to the document (see InDocumentEvent), keeps
+    // its exceptions from Qt's event loop, and builds a page set meanwhile
+    // when the outermost one ends.
+    template <class F>
+    void DocumentEvent(F&& AHandler);
     void InstallHandlers(THtDocument& D);
     // Lays the page out when the viewport or the zoom changed since the
     // last layout, then brings the scroll bars and document offsets in line.
@@ -327,5 +334,22 @@ private:
     QMenu* FPopupMenu = nullptr;
     TElement* FHintElement = nullptr;
 };
+
+template <class F>
+void THtPanel::DocumentEvent(F&& AHandler)
+{
+    ++FInDocumentEvent;
+    try {
+        AHandler();
+    } catch (...) {
+    }
+    --FInDocumentEvent;
+    if (FInDocumentEvent == 0 && FHTMLChangedMeanwhile) {
+        try {
+            BuildDocument();
+        } catch (...) {
+        }
+    }
+}
 
 } // namespace qb

@@ -143,11 +143,8 @@ void THtPanel::HideHint()
 
 void THtPanel::contextMenuEvent(QContextMenuEvent* Event)
 {
-    try {
-        ShowPopup(viewport()->mapFrom(this, Event->pos()), Event->globalPos());
-        Event->accept();
-    } catch (...) {
-    }
+    DocumentEvent([&] { ShowPopup(viewport()->mapFrom(this, Event->pos()), Event->globalPos()); });
+    Event->accept();
 }
 
 int32_t THtPanel::AddPageMenuItems(QMenu& Menu, QPoint ViewportPos)
@@ -185,10 +182,7 @@ int32_t THtPanel::AddPageMenuItems(QMenu& Menu, QPoint ViewportPos)
         QObject::connect(action, &QAction::triggered, this, [this, owner, script, builds] {
             if (!FDoc || builds != FBuilds || script.empty())
                 return;
-            try {
-                FDoc->ScriptAdapter().Run(*owner, u"click", script);
-            } catch (...) {
-            }
+            DocumentEvent([&] { FDoc->ScriptAdapter().Run(*owner, u"click", script); });
             viewport()->update();
         });
         ++added;
