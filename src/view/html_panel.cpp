@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -49,28 +50,23 @@ void THtPanel::SetHTML(UStringView AHTML)
     FHTML = UString(AHTML);
     FHTMLEncoding = heDefault;
     FHTMLCodepage = 0;
-    HTMLChanged();
+    BuildDocument();
 }
 
 void THtPanel::SetStyles(UStringView AStyles)
 {
     FStyles = UString(AStyles);
-    HTMLChanged();
-}
-
-void THtPanel::HTMLChanged()
-{
-    // Building now would free the elements the press or release being
-    // handled still works with: the change waits for its end.
-    if (InDocumentEvent()) {
-        FHTMLChangedMeanwhile = true;
-        return;
-    }
     BuildDocument();
 }
 
 void THtPanel::BuildDocument()
 {
+    // Building now would free the elements the input being handled still
+    // works with: the change waits for its end.
+    if (InDocumentEvent()) {
+        FHTMLChangedMeanwhile = true;
+        return;
+    }
     FHTMLChangedMeanwhile = false;
     ++FBuilds;
     HideHint();
@@ -81,7 +77,6 @@ void THtPanel::BuildDocument()
     const THtCanvasKind* kind = FCanvasClass ? FCanvasClass : &QtCanvasKind();
     std::unique_ptr<THtDocument> doc = DocumentClass(kind);
     InstallHandlers(*doc);
-    doc->Cascade.HostStyles = FStyles;
     doc->DefaultBackgroundColor = FBackgroundColor;
     doc->EnableSelection = FEnableSelection;
     doc->AdaptiveZoom = FAdaptiveZoom;
@@ -90,6 +85,20 @@ void THtPanel::BuildDocument()
     // Media queries on the device's width see the screen's.
     if (QScreen* s = screen())
         doc->Cascade.DeviceWidth = s->geometry().width();
+    doc->HighlightColor = palette().color(QPalette::Highlight).rgba();
+    if (OnDocumentCreated) {
+        // A page or styles set here are the ones parsed below.
+        ++FInDocumentEvent;
+        try {
+            OnDocumentCreated(*this, *doc);
+        } catch (...) {
+            --FInDocumentEvent;
+            throw;
+        }
+        --FInDocumentEvent;
+        FHTMLChangedMeanwhile = false;
+    }
+    doc->Cascade.HostStyles = FStyles;
     doc->Parse(TrimRightBlanks(FHTML), FHTMLEncoding, FHTMLCodepage);
     // Parsing starts a page without a file; the base comes after.
     doc->CurrentFile = FCurrentFile;
@@ -178,7 +187,6 @@ void THtPanel::SetBackgroundColor(TAlphaColor AValue)
     FBackgroundColor = AValue;
     if (FDoc) {
         FDoc->DefaultBackgroundColor = AValue;
-        FDoc->StylesChanged = true;
         viewport()->update();
     }
 }

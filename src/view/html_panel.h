@@ -200,6 +200,10 @@ public:
     // Answers the document's requests for text at a URL instead of the
     // panel's reader; empty text means none.
     std::function<UString(THtPanel& Sender, UStringView Url, TElement* E)> OnGetURL;
+    // A new document was made and set up, before the page is parsed into
+    // it: where a host installs what the parse needs (element factories,
+    // host functions, a script adapter).
+    std::function<void(THtPanel& Sender, THtDocument& Doc)> OnDocumentCreated;
     // The panel took a new document (after it was built and laid out).
     std::function<void(THtPanel& Sender, THtDocument& Doc)> OnDocumentChanged;
 
@@ -208,7 +212,8 @@ public:
     // then waits until it ends, so that no handler frees the elements the
     // document is still working with.
     bool InDocumentEvent() const { return FInDocumentEvent > 0; }
-    // Builds the document from HTML and Styles now.
+    // Builds the document from HTML and Styles now (after the input being
+    // handled, when there is some).
     void BuildDocument();
 
 protected:
@@ -233,7 +238,6 @@ private:
         TShiftState Shift;
     };
 
-    void HTMLChanged();
     // Runs AHandler as input to the document (see InDocumentEvent), keeps
     // its exceptions from Qt's event loop, and builds a page set meanwhile
     // when the outermost one ends.

@@ -81,7 +81,7 @@ void THtPanel::LoadFromFile(const UString& FileName)
     FHTML = std::move(text.Text);
     FHTMLEncoding = text.Encoding;
     FHTMLCodepage = text.Codepage;
-    HTMLChanged();
+    BuildDocument();
 }
 
 void THtPanel::LoadFromURL(const UString& AURL)
@@ -95,7 +95,7 @@ void THtPanel::LoadFromURL(const UString& AURL)
     FHTML = std::move(text);
     FHTMLEncoding = heDefault;
     FHTMLCodepage = 0;
-    HTMLChanged();
+    BuildDocument();
 }
 
 void THtPanel::CopySelectiontoClipboard()

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "view/html_panel.h"
 #include "view_test_support.h"
@@ -145,6 +146,27 @@ QRgb PixelAt(THtPanel& Panel, int X, int Y)
 {
     QImage image = Panel.viewport()->grab().toImage();
     return image.pixel(X, Y) & 0xFFFFFF;
+}
+
+TEST(HtPanelPage, AHostSetsUpEachDocumentBeforeItsPageIsParsed)
+{
+    auto panel = ShownPanel(u"");
+    std::vector<int32_t> children;
+    panel->OnDocumentCreated = [&](THtPanel& Sender, THtDocument& Doc) {
+        children.push_back(Doc.Count());
+        EXPECT_NE(&Doc, Sender.Doc());
+        // Styles set here are the ones the page gets.
+        Sender.SetStyles(u"div { height: 321px }");
+    };
+    int changed = 0;
+    panel->OnDocumentChanged = [&](THtPanel& Sender, THtDocument& Doc) {
+        ++changed;
+        EXPECT_EQ(&Doc, Sender.Doc());
+    };
+    panel->SetHTML(u"<body style='margin:0'><div></div></body>");
+    EXPECT_EQ(children, std::vector<int32_t>{0});
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(panel->ScaledContentHeight(), 321);
 }
 
 TEST(HtPanelPaint, PaintsThePageAtTheScrollPosition)
