@@ -56,6 +56,24 @@ TEST(HtPanelScroll, ShortContentDoesNotScroll)
     EXPECT_EQ(panel->OffsetY(), 0);
 }
 
+TEST(HtPanelScroll, DirectionsAndTheOnScreenKeyboardLimitScrolling)
+{
+    auto panel = ShownPanel(kTallPage);
+    panel->SetScrollingDirections(hsdVertical);
+    panel->Scroll(100, 100);
+    EXPECT_EQ(panel->OffsetX(), 0);
+    EXPECT_EQ(panel->OffsetY(), 100);
+    panel->SetScrollingDirections(hsdHorizontal);
+    panel->Scroll(100, 100);
+    EXPECT_EQ(panel->OffsetX(), 100);
+    EXPECT_EQ(panel->OffsetY(), 100);
+    // A keyboard covering the bottom lets the page scroll that much further.
+    panel->SetScrollingDirections(hsdHorizontal | hsdVertical);
+    panel->SetVirtualKeyboardOffset(80);
+    panel->Scroll(0, 1 << 30);
+    EXPECT_EQ(panel->OffsetY(), 2000 - panel->InnerHeight() + 80);
+}
+
 TEST(HtPanelScroll, ElementsAndRectanglesIntoView)
 {
     auto panel = ShownPanel(u"<body style='margin:0'><div style='height:1000px'></div>"
