@@ -306,9 +306,10 @@ void THtPanel::UpdateLayout(bool Force)
 {
     if (!FDoc || FInLayout)
         return;
-    // The layout width follows the viewport's; with AdaptiveZoom the zoom too.
+    // The layout follows the viewport's size (heights in percent and the
+    // root's box depend on its height too); with AdaptiveZoom the zoom too.
     bool zoomChanged = FAdaptiveZoom && !FGestureRunning && FLastZoom != FContentScale;
-    if (Force || FLastClientWidth != InnerWidth() || zoomChanged)
+    if (Force || FLastClientWidth != InnerWidth() || FLastClientHeight != InnerHeight() || zoomChanged)
         LayoutDocument();
     UpdateContentSize();
     UpdateScrollBars();
@@ -421,7 +422,6 @@ void THtPanel::resizeEvent(QResizeEvent* Event)
     QAbstractScrollArea::resizeEvent(Event);
     try {
         if (FDoc) {
-            FDoc->NeedRecalc = true;
             if (FAutoHeight && Event->size().width() != Event->oldSize().width())
                 UpdateAutoHeight();
             UpdateLayout();

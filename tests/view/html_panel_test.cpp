@@ -130,6 +130,19 @@ TEST(HtPanelPage, AutoHeightMakesTheControlAsHighAsTheContent)
     EXPECT_EQ(panel->height(), 40);
 }
 
+TEST(HtPanelPage, ResizingLaysThePageOutForTheNewViewport)
+{
+    auto panel = ShownPanel(u"<style>html,body{margin:0;height:100%}</style>"
+                            u"<body><div style='height:50%'></div><div style='height:50%'></div></body>");
+    EXPECT_EQ(panel->ScaledContentHeight(), panel->InnerHeight());
+    panel->resize(250, 420);
+    ProcessEvents();
+    EXPECT_EQ(panel->InnerHeight(), 420);
+    EXPECT_EQ(panel->ScaledContentHeight(), 420);
+    panel->Scroll(0, 100);
+    EXPECT_EQ(panel->OffsetY(), 0);
+}
+
 TEST(HtPanelPage, NewPagesStartAtTheTopUnlessThePositionIsKept)
 {
     auto panel = ShownPanel(kTallPage);
