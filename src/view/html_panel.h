@@ -46,14 +46,15 @@ public:
     ~THtPanel() override;
 
     // --- The page ---
-    // The page text; every change rebuilds the document (after the mouse
-    // event being handled, when one is).
+    // The page text; every change rebuilds the document (after the input
+    // being handled, when there is some).
     const UString& HTML() const { return FHTML; }
     void SetHTML(UStringView AHTML);
     // Extra style text parsed into every new document before the page.
     const UString& Styles() const { return FStyles; }
     void SetStyles(UStringView AStyles);
-    // The base address of the page (a file or a web address).
+    // The base address of the page (a file or a web address), for the
+    // documents built from now on.
     const UString& CurrentFile() const { return FCurrentFile; }
     void SetCurrentFile(UStringView AFile) { FCurrentFile = UString(AFile); }
     // CurrentFile as an address: as it is when it begins with "http:",
@@ -63,8 +64,10 @@ public:
     // the encoding its bytes declare; raises EHtException when it cannot
     // be read.
     void LoadFromFile(const UString& FileName);
-    // Fetches a web page into HTML with the panel's HTTP client; raises
-    // EHtInetException when the fetch fails.
+    // Fetches a web page into HTML with the panel's HTTP client, whatever
+    // WebLoading says (it is the host's own request; WebLoading governs
+    // what the page fetches); raises EHtInetException when the fetch
+    // fails, EHtException for an address that is not http or https.
     void LoadFromURL(const UString& AURL);
     // The text at Url for the document (style sheets): the host's
     // OnGetURL when set, else the document's reader under its rules (local
