@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,39 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text_functions.h"
+#include "core/ascii_text.h"
 #include "graphics/qt/qt_canvas_kind.h"
 #include "net/inet_client.h"
 #include "view/page_extent.h"
 
 namespace qb {
-
-namespace {
-
-// Counts a nested handler in, and out on every way out.
-class TCountGuard {
-public:
-    explicit TCountGuard(int32_t& ACount)
-        : FCount(ACount)
-    {
-        ++FCount;
-    }
-    ~TCountGuard() { --FCount; }
-    TCountGuard(const TCountGuard&) = delete;
-    TCountGuard& operator=(const TCountGuard&) = delete;
-
-private:
-    int32_t& FCount;
-};
-
-UStringView TrimTrailingBlanks(UStringView S)
-{
-    while (!S.empty() && S.back() <= u' ')
-        S.remove_suffix(1);
-    return S;
-}
-
-} // namespace
 
 THtPanel::THtPanel(QWidget* AParent)
     : QAbstractScrollArea(AParent)
@@ -76,28 +50,23 @@ void THtPanel::SetHTML(UStringView AHTML)
     FHTML = UString(AHTML);
     FHTMLEncoding = heDefault;
     FHTMLCodepage = 0;
-    HTMLChanged();
+    BuildDocument();
 }
 
 void THtPanel::SetStyles(UStringView AStyles)
 {
     FStyles = UString(AStyles);
-    HTMLChanged();
-}
-
-void THtPanel::HTMLChanged()
-{
-    // Building now would free the elements the press or release being
-    // handled still works with: the change waits for its end.
-    if (InDocumentEvent()) {
-        FHTMLChangedMeanwhile = true;
-        return;
-    }
     BuildDocument();
 }
 
 void THtPanel::BuildDocument()
 {
+    // Building now would free the elements the input being handled still
+    // works with: the change waits for its end.
+    if (InDocumentEvent()) {
+        FHTMLChangedMeanwhile = true;
+        return;
+    }
     FHTMLChangedMeanwhile = false;
     ++FBuilds;
     HideHint();
@@ -108,7 +77,6 @@ void THtPanel::BuildDocument()
     const THtCanvasKind* kind = FCanvasClass ? FCanvasClass : &QtCanvasKind();
     std::unique_ptr<THtDocument> doc = DocumentClass(kind);
     InstallHandlers(*doc);
-    doc->Cascade.HostStyles = FStyles;
     doc->DefaultBackgroundColor = FBackgroundColor;
     doc->EnableSelection = FEnableSelection;
     doc->AdaptiveZoom = FAdaptiveZoom;
@@ -117,7 +85,21 @@ void THtPanel::BuildDocument()
     // Media queries on the device's width see the screen's.
     if (QScreen* s = screen())
         doc->Cascade.DeviceWidth = s->geometry().width();
-    doc->Parse(TrimTrailingBlanks(FHTML), FHTMLEncoding, FHTMLCodepage);
+    doc->HighlightColor = palette().color(QPalette::Highlight).rgba();
+    if (OnDocumentCreated) {
+        // A page or styles set here are the ones parsed below.
+        ++FInDocumentEvent;
+        try {
+            OnDocumentCreated(*this, *doc);
+        } catch (...) {
+            --FInDocumentEvent;
+            throw;
+        }
+        --FInDocumentEvent;
+        FHTMLChangedMeanwhile = false;
+    }
+    doc->Cascade.HostStyles = FStyles;
+    doc->Parse(TrimRightBlanks(FHTML), FHTMLEncoding, FHTMLCodepage);
     // Parsing starts a page without a file; the base comes after.
     doc->CurrentFile = FCurrentFile;
     doc->WebLoading = FWebLoading;
@@ -205,7 +187,6 @@ void THtPanel::SetBackgroundColor(TAlphaColor AValue)
     FBackgroundColor = AValue;
     if (FDoc) {
         FDoc->DefaultBackgroundColor = AValue;
-        FDoc->StylesChanged = true;
         viewport()->update();
     }
 }
@@ -325,9 +306,10 @@ void THtPanel::UpdateLayout(bool Force)
 {
     if (!FDoc || FInLayout)
         return;
-    // The layout width follows the viewport's; with AdaptiveZoom the zoom too.
+    // The layout follows the viewport's size (heights in percent and the
+    // root's box depend on its height too); with AdaptiveZoom the zoom too.
     bool zoomChanged = FAdaptiveZoom && !FGestureRunning && FLastZoom != FContentScale;
-    if (Force || FLastClientWidth != InnerWidth() || zoomChanged)
+    if (Force || FLastClientWidth != InnerWidth() || FLastClientHeight != InnerHeight() || zoomChanged)
         LayoutDocument();
     UpdateContentSize();
     UpdateScrollBars();
@@ -440,7 +422,6 @@ void THtPanel::resizeEvent(QResizeEvent* Event)
     QAbstractScrollArea::resizeEvent(Event);
     try {
         if (FDoc) {
-            FDoc->NeedRecalc = true;
             if (FAutoHeight && Event->size().width() != Event->oldSize().width())
                 UpdateAutoHeight();
             UpdateLayout();

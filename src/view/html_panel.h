@@ -46,14 +46,15 @@ public:
     ~THtPanel() override;
 
     // --- The page ---
-    // The page text; every change rebuilds the document (after the mouse
-    // event being handled, when one is).
+    // The page text; every change rebuilds the document (after the input
+    // being handled, when there is some).
     const UString& HTML() const { return FHTML; }
     void SetHTML(UStringView AHTML);
     // Extra style text parsed into every new document before the page.
     const UString& Styles() const { return FStyles; }
     void SetStyles(UStringView AStyles);
-    // The base address of the page (a file or a web address).
+    // The base address of the page (a file or a web address), for the
+    // documents built from now on.
     const UString& CurrentFile() const { return FCurrentFile; }
     void SetCurrentFile(UStringView AFile) { FCurrentFile = UString(AFile); }
     // CurrentFile as an address: as it is when it begins with "http:",
@@ -63,8 +64,10 @@ public:
     // the encoding its bytes declare; raises EHtException when it cannot
     // be read.
     void LoadFromFile(const UString& FileName);
-    // Fetches a web page into HTML with the panel's HTTP client; raises
-    // EHtInetException when the fetch fails.
+    // Fetches a web page into HTML with the panel's HTTP client, whatever
+    // WebLoading says (it is the host's own request; WebLoading governs
+    // what the page fetches); raises EHtInetException when the fetch
+    // fails, EHtException for an address that is not http or https.
     void LoadFromURL(const UString& AURL);
     // The text at Url for the document (style sheets): the host's
     // OnGetURL when set, else the document's reader under its rules (local
@@ -200,13 +203,20 @@ public:
     // Answers the document's requests for text at a URL instead of the
     // panel's reader; empty text means none.
     std::function<UString(THtPanel& Sender, UStringView Url, TElement* E)> OnGetURL;
+    // A new document was made and set up, before the page is parsed into
+    // it: where a host installs what the parse needs (element factories,
+    // host functions, a script adapter).
+    std::function<void(THtPanel& Sender, THtDocument& Doc)> OnDocumentCreated;
     // The panel took a new document (after it was built and laid out).
     std::function<void(THtPanel& Sender, THtDocument& Doc)> OnDocumentChanged;
 
-    // Whether a document event (a mouse press or release) is being handled;
-    // an HTML change then waits until it ends.
+    // Whether input (a mouse press, move or release, the wheel, a key, a
+    // menu item, a scroll) is being handed to the document; an HTML change
+    // then waits until it ends, so that no handler frees the elements the
+    // document is still working with.
     bool InDocumentEvent() const { return FInDocumentEvent > 0; }
-    // Builds the document from HTML and Styles now.
+    // Builds the document from HTML and Styles now (after the input being
+    // handled, when there is some).
     void BuildDocument();
 
 protected:
@@ -231,7 +241,11 @@ private:
         TShiftState Shift;
     };
 
-    void HTMLChanged();
+    // Runs AHandler as input to the document (see InDocumentEvent), keeps
+    // its exceptions from Qt's event loop, and builds a page set meanwhile
+    // when the outermost one ends.
+    template <class F>
+    void DocumentEvent(F&& AHandler);
     void InstallHandlers(THtDocument& D);
     // Lays the page out when the viewport or the zoom changed since the
     // last layout, then brings the scroll bars and document offsets in line.
@@ -327,5 +341,22 @@ private:
     QMenu* FPopupMenu = nullptr;
     TElement* FHintElement = nullptr;
 };
+
+template <class F>
+void THtPanel::DocumentEvent(F&& AHandler)
+{
+    ++FInDocumentEvent;
+    try {
+        AHandler();
+    } catch (...) {
+    }
+    --FInDocumentEvent;
+    if (FInDocumentEvent == 0 && FHTMLChangedMeanwhile) {
+        try {
+            BuildDocument();
+        } catch (...) {
+        }
+    }
+}
 
 } // namespace qb

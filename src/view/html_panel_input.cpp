@@ -15,22 +15,6 @@ namespace qb {
 
 namespace {
 
-// Counts a document event in, and out on every way out.
-class TEventGuard {
-public:
-    explicit TEventGuard(int32_t& ACount)
-        : FCount(ACount)
-    {
-        ++FCount;
-    }
-    ~TEventGuard() { --FCount; }
-    TEventGuard(const TEventGuard&) = delete;
-    TEventGuard& operator=(const TEventGuard&) = delete;
-
-private:
-    int32_t& FCount;
-};
-
 TShiftState ButtonFlag(Qt::MouseButton B)
 {
     switch (B) {
@@ -72,40 +56,23 @@ TShiftState THtPanel::ShiftOf(Qt::KeyboardModifiers M, Qt::MouseButtons B) const
 
 void THtPanel::mousePressEvent(QMouseEvent* Event)
 {
-    try {
-        HandleMouseDown(*Event, false);
-    } catch (...) {
-    }
+    DocumentEvent([&] { HandleMouseDown(*Event, false); });
 }
 
 void THtPanel::mouseDoubleClickEvent(QMouseEvent* Event)
 {
-    try {
-        HandleMouseDown(*Event, true);
-    } catch (...) {
-    }
+    DocumentEvent([&] { HandleMouseDown(*Event, true); });
 }
 
 void THtPanel::mouseMoveEvent(QMouseEvent* Event)
 {
-    try {
-        HandleMouseMove(*Event);
-    } catch (...) {
-    }
+    DocumentEvent([&] { HandleMouseMove(*Event); });
 }
 
 void THtPanel::mouseReleaseEvent(QMouseEvent* Event)
 {
-    try {
-        HandleMouseUp(*Event);
-    } catch (...) {
-    }
-    // A page set while the release was handled is built now.
-    try {
-        if (FHTMLChangedMeanwhile && !InDocumentEvent())
-            BuildDocument();
-    } catch (...) {
-    }
+    // A page set by a click handler is built after the release.
+    DocumentEvent([&] { HandleMouseUp(*Event); });
 }
 
 void THtPanel::HandleMouseDown(QMouseEvent& Event, bool Double)
@@ -125,24 +92,19 @@ void THtPanel::HandleMouseDown(QMouseEvent& Event, bool Double)
     if (FPressByTouch)
         shift |= ssTouch;
     const bool triple = !Double && FDoubleClickValid && FDoubleClickTime.elapsed() < kTripleClickMs;
-    {
-        TEventGuard guard(FInDocumentEvent);
-        UpdateLayout();
-        FDoc->OnMouseDown(float(p.x()), float(p.y()), true, shift);
-        if (!FDoc)
-            return;
-        TDocSelection& selection = FDoc->Selection();
-        if (FEnableSelection && triple) {
+    UpdateLayout();
+    FDoc->OnMouseDown(float(p.x()), float(p.y()), true, shift);
+    TDocSelection& selection = FDoc->Selection();
+    if (FEnableSelection && triple) {
+        if (TElement* e = selection.StartElement(); e && e->IsText())
+            selection.SelectPara(static_cast<TTextElement&>(*e));
+        FDoubleClickValid = false;
+    } else if (Double) {
+        FDoubleClickTime.restart();
+        FDoubleClickValid = true;
+        if (FEnableSelection && selection.Empty())
             if (TElement* e = selection.StartElement(); e && e->IsText())
-                selection.SelectPara(static_cast<TTextElement&>(*e));
-            FDoubleClickValid = false;
-        } else if (Double) {
-            FDoubleClickTime.restart();
-            FDoubleClickValid = true;
-            if (FEnableSelection && selection.Empty())
-                if (TElement* e = selection.StartElement(); e && e->IsText())
-                    selection.SelectWordAt(static_cast<TTextElement&>(*e), selection.StartPos);
-        }
+                selection.SelectWordAt(static_cast<TTextElement&>(*e), selection.StartPos);
     }
     viewport()->update();
 }
@@ -195,7 +157,6 @@ void THtPanel::HandleMouseUp(QMouseEvent& Event)
     const QPointF p = Event.position();
     const bool double_ = FPendingDouble;
     FPendingDouble = false;
-    TEventGuard guard(FInDocumentEvent);
     if (FActive && !FTouchScrolled && FDoc) {
         const bool dragging = FDoc->DragElement || FDoc->SizingElement;
         // A long tap, a pan or a pinch made its own use of the touch.
@@ -240,25 +201,20 @@ void THtPanel::leaveEvent(QEvent* Event)
 {
     QAbstractScrollArea::leaveEvent(Event);
     FHaveLastPos = false;
-    try {
+    DocumentEvent([&] {
         // Far outside every element: every hover ends.
         if (FDoc)
             FDoc->OnMouseMove(-10000, -10000, 0);
         HideHint();
-        viewport()->update();
-    } catch (...) {
-    }
+    });
 }
 
 // --- Wheel ---
 
 void THtPanel::wheelEvent(QWheelEvent* Event)
 {
-    try {
-        HandleWheel(*Event);
-        Event->accept();
-    } catch (...) {
-    }
+    DocumentEvent([&] { HandleWheel(*Event); });
+    Event->accept();
 }
 
 void THtPanel::HandleWheel(QWheelEvent& Event)
@@ -296,12 +252,8 @@ void THtPanel::HandleWheel(QWheelEvent& Event)
 
 void THtPanel::keyPressEvent(QKeyEvent* Event)
 {
-    bool handled = false;
-    try {
-        handled = HandleKey(*Event);
-    } catch (...) {
-        handled = true;
-    }
+    bool handled = true;
+    DocumentEvent([&] { handled = HandleKey(*Event); });
     if (handled)
         Event->accept();
     else
@@ -344,11 +296,8 @@ bool THtPanel::HandleKey(QKeyEvent& Event)
 bool THtPanel::viewportEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::Gesture) {
-        try {
-            return HandleGesture(static_cast<QGestureEvent&>(*Event));
-        } catch (...) {
-            return true;
-        }
+        DocumentEvent([&] { HandleGesture(static_cast<QGestureEvent&>(*Event)); });
+        return true;
     }
     return QAbstractScrollArea::viewportEvent(Event);
 }

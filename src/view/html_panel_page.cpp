@@ -81,7 +81,7 @@ void THtPanel::LoadFromFile(const UString& FileName)
     FHTML = std::move(text.Text);
     FHTMLEncoding = text.Encoding;
     FHTMLCodepage = text.Codepage;
-    HTMLChanged();
+    BuildDocument();
 }
 
 void THtPanel::LoadFromURL(const UString& AURL)
@@ -95,7 +95,7 @@ void THtPanel::LoadFromURL(const UString& AURL)
     FHTML = std::move(text);
     FHTMLEncoding = heDefault;
     FHTMLCodepage = 0;
-    HTMLChanged();
+    BuildDocument();
 }
 
 void THtPanel::CopySelectiontoClipboard()
@@ -143,11 +143,8 @@ void THtPanel::HideHint()
 
 void THtPanel::contextMenuEvent(QContextMenuEvent* Event)
 {
-    try {
-        ShowPopup(viewport()->mapFrom(this, Event->pos()), Event->globalPos());
-        Event->accept();
-    } catch (...) {
-    }
+    DocumentEvent([&] { ShowPopup(viewport()->mapFrom(this, Event->pos()), Event->globalPos()); });
+    Event->accept();
 }
 
 int32_t THtPanel::AddPageMenuItems(QMenu& Menu, QPoint ViewportPos)
@@ -185,10 +182,7 @@ int32_t THtPanel::AddPageMenuItems(QMenu& Menu, QPoint ViewportPos)
         QObject::connect(action, &QAction::triggered, this, [this, owner, script, builds] {
             if (!FDoc || builds != FBuilds || script.empty())
                 return;
-            try {
-                FDoc->ScriptAdapter().Run(*owner, u"click", script);
-            } catch (...) {
-            }
+            DocumentEvent([&] { FDoc->ScriptAdapter().Run(*owner, u"click", script); });
             viewport()->update();
         });
         ++added;

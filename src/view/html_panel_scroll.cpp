@@ -121,19 +121,17 @@ void THtPanel::scrollContentsBy(int, int)
     // Our own moves keep the bars in line; this is the user's drag of a bar.
     if (FSyncingBars || FScrollLocked)
         return;
-    try {
-        int32_t x = FScrollingDirections & hsdHorizontal ? horizontalScrollBar()->value() : FOffsetX;
-        int32_t y = FScrollingDirections & hsdVertical ? verticalScrollBar()->value() : FOffsetY;
-        FSyncingBars = true;
-        SetOffsets(x, y);
-        FSyncingBars = false;
+    int32_t x = FScrollingDirections & hsdHorizontal ? horizontalScrollBar()->value() : FOffsetX;
+    int32_t y = FScrollingDirections & hsdVertical ? verticalScrollBar()->value() : FOffsetY;
+    FSyncingBars = true;
+    SetOffsets(x, y);
+    FSyncingBars = false;
+    DocumentEvent([&] {
         if (FDoc) {
             FDoc->QueueEvent(*FDoc, u"scroll", 0);
             FDoc->DispatchEvents();
         }
-    } catch (...) {
-        FSyncingBars = false;
-    }
+    });
 }
 
 } // namespace qb

@@ -199,6 +199,17 @@ TEST(HtPanelInput, APageSetWhileAReleaseIsHandledIsBuiltAfterIt)
     EXPECT_NE(panel->Doc(), before);
     EXPECT_EQ(panel->Doc()->GetSelectedText(), u"");
     EXPECT_NE(panel->Doc()->Body()->InnerText().find(u"new page"), std::u16string::npos);
+
+    // Hover handlers run inside a move: a page they set waits for its end.
+    panel->SetHTML(kLinkPage);
+    before = panel->Doc();
+    panel->OnURLEnter = [&](THtPanel& Sender, TElement&) {
+        Sender.SetHTML(u"<p>entered</p>");
+        EXPECT_EQ(Sender.Doc(), before);
+    };
+    Mouse(*panel, QEvent::MouseMove, QPoint(12, 12), Qt::NoButton, Qt::NoButton);
+    EXPECT_NE(panel->Doc(), before);
+    EXPECT_EQ(panel->HTML(), u"<p>entered</p>");
 }
 
 constexpr const char16_t* kTextPage =

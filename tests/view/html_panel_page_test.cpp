@@ -106,14 +106,16 @@ TEST(HtPanelPageSources, TheLoadingTimerRepaintsWhatTheDocumentAsks)
     panel->SetHTML(u"<p>y</p>");
     ProcessEvents();
     const int32_t painted = panel->Doc()->PaintCount;
-    // A loader thread only sets the flag; the timer's tick paints.
+    // Ticks with nothing asked paint nothing.
+    QTest::qWait(450);
+    EXPECT_EQ(panel->Doc()->PaintCount, painted);
+    // A loader thread only sets the flag; a tick paints.
     panel->Doc()->NeedRepaint = true;
     QElapsedTimer clock;
     clock.start();
     while (panel->Doc()->PaintCount == painted && clock.elapsed() < 2000)
         QTest::qWait(20);
     EXPECT_GT(panel->Doc()->PaintCount, painted);
-    EXPECT_GE(clock.elapsed(), 100);
 }
 
 TEST(HtPanelPageSources, AdaptiveZoomLaysOutForTheZoomedWidth)

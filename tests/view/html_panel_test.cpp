@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "view/html_panel.h"
 #include "view_test_support.h"
@@ -53,6 +54,24 @@ TEST(HtPanelScroll, ShortContentDoesNotScroll)
     }
     panel->PageDown();
     EXPECT_EQ(panel->OffsetY(), 0);
+}
+
+TEST(HtPanelScroll, DirectionsAndTheOnScreenKeyboardLimitScrolling)
+{
+    auto panel = ShownPanel(kTallPage);
+    panel->SetScrollingDirections(hsdVertical);
+    panel->Scroll(100, 100);
+    EXPECT_EQ(panel->OffsetX(), 0);
+    EXPECT_EQ(panel->OffsetY(), 100);
+    panel->SetScrollingDirections(hsdHorizontal);
+    panel->Scroll(100, 100);
+    EXPECT_EQ(panel->OffsetX(), 100);
+    EXPECT_EQ(panel->OffsetY(), 100);
+    // A keyboard covering the bottom lets the page scroll that much further.
+    panel->SetScrollingDirections(hsdHorizontal | hsdVertical);
+    panel->SetVirtualKeyboardOffset(80);
+    panel->Scroll(0, 1 << 30);
+    EXPECT_EQ(panel->OffsetY(), 2000 - panel->InnerHeight() + 80);
 }
 
 TEST(HtPanelScroll, ElementsAndRectanglesIntoView)
@@ -111,6 +130,19 @@ TEST(HtPanelPage, AutoHeightMakesTheControlAsHighAsTheContent)
     EXPECT_EQ(panel->height(), 40);
 }
 
+TEST(HtPanelPage, ResizingLaysThePageOutForTheNewViewport)
+{
+    auto panel = ShownPanel(u"<style>html,body{margin:0;height:100%}</style>"
+                            u"<body><div style='height:50%'></div><div style='height:50%'></div></body>");
+    EXPECT_EQ(panel->ScaledContentHeight(), panel->InnerHeight());
+    panel->resize(250, 420);
+    ProcessEvents();
+    EXPECT_EQ(panel->InnerHeight(), 420);
+    EXPECT_EQ(panel->ScaledContentHeight(), 420);
+    panel->Scroll(0, 100);
+    EXPECT_EQ(panel->OffsetY(), 0);
+}
+
 TEST(HtPanelPage, NewPagesStartAtTheTopUnlessThePositionIsKept)
 {
     auto panel = ShownPanel(kTallPage);
@@ -145,6 +177,27 @@ QRgb PixelAt(THtPanel& Panel, int X, int Y)
 {
     QImage image = Panel.viewport()->grab().toImage();
     return image.pixel(X, Y) & 0xFFFFFF;
+}
+
+TEST(HtPanelPage, AHostSetsUpEachDocumentBeforeItsPageIsParsed)
+{
+    auto panel = ShownPanel(u"");
+    std::vector<int32_t> children;
+    panel->OnDocumentCreated = [&](THtPanel& Sender, THtDocument& Doc) {
+        children.push_back(Doc.Count());
+        EXPECT_NE(&Doc, Sender.Doc());
+        // Styles set here are the ones the page gets.
+        Sender.SetStyles(u"div { height: 321px }");
+    };
+    int changed = 0;
+    panel->OnDocumentChanged = [&](THtPanel& Sender, THtDocument& Doc) {
+        ++changed;
+        EXPECT_EQ(&Doc, Sender.Doc());
+    };
+    panel->SetHTML(u"<body style='margin:0'><div></div></body>");
+    EXPECT_EQ(children, std::vector<int32_t>{0});
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(panel->ScaledContentHeight(), 321);
 }
 
 TEST(HtPanelPaint, PaintsThePageAtTheScrollPosition)
