@@ -317,6 +317,7 @@ private:
     QElapsedTimer FDoubleClickTime; // since the last double click
     bool FDoubleClickValid = false;
     bool FPendingDouble = false;
+    bool FPressByTouch = false; // the last press came from a touch screen
     // Gestures.
     enum TGesture : uint8_t { gsNone, gsPan, gsPinch, gsLongTap };
     TGesture FLastGesture = gsNone;

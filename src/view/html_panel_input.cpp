@@ -116,12 +116,13 @@ void THtPanel::HandleMouseDown(QMouseEvent& Event, bool Double)
     FHaveLastPos = true;
     FTouchScrolled = false;
     FPendingDouble = Double;
+    FPressByTouch = Event.pointingDevice() && Event.pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
     if (!FActive || !FDoc || Event.button() != Qt::LeftButton)
         return;
     TShiftState shift = ShiftOf(Event.modifiers(), Event.buttons()) | ssLeft;
     if (Double)
         shift |= ssDouble;
-    if (Event.pointingDevice() && Event.pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen)
+    if (FPressByTouch)
         shift |= ssTouch;
     const bool triple = !Double && FDoubleClickValid && FDoubleClickTime.elapsed() < kTripleClickMs;
     {
@@ -178,6 +179,8 @@ void THtPanel::HandleMouseMove(QMouseEvent& Event)
         FDoc->OnMouseMove(float(p.x()), float(p.y()), shift);
         UpdateHint();
     }
+    // The document asks for a paint itself when hover or the selection
+    // changed what shows.
     // Selecting past the edge scrolls the page along.
     if (FEnableSelection && left) {
         if (p.y() >= InnerHeight())
@@ -185,7 +188,6 @@ void THtPanel::HandleMouseMove(QMouseEvent& Event)
         else if (p.y() < 0)
             Scroll(0, -kKeyStep);
     }
-    viewport()->update();
 }
 
 void THtPanel::HandleMouseUp(QMouseEvent& Event)
@@ -196,8 +198,8 @@ void THtPanel::HandleMouseUp(QMouseEvent& Event)
     TEventGuard guard(FInDocumentEvent);
     if (FActive && !FTouchScrolled && FDoc) {
         const bool dragging = FDoc->DragElement || FDoc->SizingElement;
-        // A long tap or a pan made its own use of the touch.
-        if (dragging || (FLastGesture != gsLongTap && FLastGesture != gsPan)) {
+        // A long tap, a pan or a pinch made its own use of the touch.
+        if (dragging || FLastGesture == gsNone) {
             TShiftState shift = ShiftOf(Event.modifiers(), Event.buttons()) | ButtonFlag(Event.button());
             if (double_)
                 shift |= ssDouble;
@@ -368,7 +370,8 @@ bool THtPanel::HandleGesture(QGestureEvent& Event)
 {
     const bool dragging = FDoc && (FDoc->DragElement || FDoc->SizingElement);
     if (auto* tap = static_cast<QTapAndHoldGesture*>(Event.gesture(Qt::TapAndHoldGesture))) {
-        if (tap->state() == Qt::GestureFinished && !dragging && FEnableSelection) {
+        // A mouse held still is no long tap: it may be starting a drag.
+        if (tap->state() == Qt::GestureFinished && !dragging && FEnableSelection && FPressByTouch) {
             FLastGesture = gsLongTap;
             SelectWordAtViewport(viewport()->mapFromGlobal(tap->position()));
         }

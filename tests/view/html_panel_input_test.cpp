@@ -310,6 +310,45 @@ TEST(HtPanelInput, PopupMenuItemsRunOnlyRegisteredHostFunctions)
     EXPECT_EQ(menu.actions().size(), 1);
 }
 
+TEST(HtPanelGestures, ALongTapSelectsAWordAMouseHeldStillDoesNot)
+{
+    auto panel = ShownPanel(u"<body style='margin:0;font:20px Liberation Sans'><p style='margin:0'>Alpha beta gamma</p>"
+                            u"<div style='height:1000px'></div></body>");
+    panel->SetEnableSelection(true);
+    std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* touch = device.get();
+    QTest::touchEvent(panel->viewport(), touch).press(0, QPoint(80, 10));
+    QTest::qWait(1000);
+    QTest::touchEvent(panel->viewport(), touch).release(0, QPoint(80, 10));
+    ProcessEvents();
+    UString word = panel->Doc()->GetSelectedText();
+    EXPECT_NE(word.find(u"beta"), UString::npos) << ToUTF8(word);
+    EXPECT_EQ(word.find(u"Alpha"), UString::npos) << ToUTF8(word);
+
+    QTest::mousePress(panel->viewport(), Qt::LeftButton, {}, QPoint(80, 10));
+    QTest::qWait(1000);
+    QTest::mouseRelease(panel->viewport(), Qt::LeftButton, {}, QPoint(80, 10));
+    EXPECT_TRUE(panel->Doc()->Selection().Empty());
+}
+
+TEST(HtPanelGestures, OneFingerScrollsAndTapsLikeTheLeftButton)
+{
+    auto panel = ShownPanel(kTallPage);
+    std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QTest::touchEvent(panel->viewport(), device.get()).press(0, QPoint(50, 150));
+    for (int y = 130; y >= 50; y -= 20)
+        QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(50, y));
+    QTest::touchEvent(panel->viewport(), device.get()).release(0, QPoint(50, 50));
+    EXPECT_EQ(panel->OffsetY(), 100);
+
+    panel->SetHTML(kLinkPage);
+    int urls = 0;
+    panel->OnUrlClick = [&](THtPanel&, TElement&) { ++urls; };
+    QTest::touchEvent(panel->viewport(), device.get()).press(0, QPoint(10, 10));
+    QTest::touchEvent(panel->viewport(), device.get()).release(0, QPoint(10, 10));
+    EXPECT_EQ(urls, 1);
+}
+
 TEST(HtPanelInput, TitlesShowAsHints)
 {
     auto panel = ShownPanel(u"<body style='margin:0'><div title='Outer' style='height:100px'>"
