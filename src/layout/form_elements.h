@@ -30,6 +30,10 @@ namespace qb {
 class THtCanvas;
 class THtFont;
 
+// The whole number the digits at the start of an attribute value give
+// (capped at Max); 0 when it starts with none.
+int32_t LeadingCount(UStringView Text, int32_t Max);
+
 // A replaced element with a value and a native control of the host.
 class TBaseInputElement : public TElement, public IHtControlOwner {
 public:

@@ -319,15 +319,8 @@ THtControlSpec TInputElement::ControlSpec() const
     spec.Text = GetValue();
     spec.Password = IsPassword();
     spec.Placeholder = GetAttribute(u"placeholder");
-    if (HasAttribute(u"maxlength")) {
-        int32_t n = 0;
-        for (char16_t c : GetAttribute(u"maxlength")) {
-            if (c < u'0' || c > u'9')
-                break;
-            n = std::min(n * 10 + int32_t(c - u'0'), 1 << 20);
-        }
-        spec.MaxLength = n;
-    }
+    if (HasAttribute(u"maxlength"))
+        spec.MaxLength = LeadingCount(GetAttribute(u"maxlength"), 1 << 20);
     if (const TBaseElementStyle* s = Style()) {
         THAlign a = s->TextAlign();
         spec.Alignment = a == thCenter || a == thXCenter ? 1 : a == thRight ? 2 : 0;
