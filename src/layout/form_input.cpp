@@ -211,7 +211,8 @@ void TInputElement::ParseAttribute(UStringView Param, UStringView Value)
     } else if (Param == u"size" && !Value.empty()) {
         AddVirtualCSS2(u"width", UString(Value) + u"em");
     }
-    UpdateInputType();
+    if (Param == u"type" || Param == u"checked")
+        UpdateInputType();
     if (Param == u"value" || Param == u"required" || Param == u"type")
         UpdateValidity();
 }
@@ -308,7 +309,6 @@ void TInputElement::SetChecked(bool Value)
         SetAttribute(u"checked", u"true");
     else
         RemoveAttribute(u"checked");
-    UpdateInputType();
     Changed();
 }
 

@@ -198,6 +198,18 @@ TEST(FormMouse, CheckBoxTogglesAndKeepsItsAttribute)
     EXPECT_FALSE(ById(*doc, u"c")->HasAttribute(u"checked"));
 }
 
+// An input made a check box by its checked attribute stays one unchecked.
+TEST(FormMouse, CheckBoxByAttributeStaysACheckBox)
+{
+    auto doc = LayoutPage(u"<input id=c checked>");
+    auto* box = static_cast<TInputElement*>(ById(*doc, u"c"));
+    Press(*doc, u"c");
+    EXPECT_EQ(box->InputType(), itCheck);
+    EXPECT_EQ(box->GetValue(), u"false");
+    Press(*doc, u"c");
+    EXPECT_EQ(box->GetValue(), u"true");
+}
+
 TEST(FormMouse, DisabledAndReadOnlyCheckBoxesStay)
 {
     auto doc = LayoutPage(u"<input id=d type=checkbox disabled><input id=r type=checkbox readonly>");
