@@ -155,8 +155,9 @@ void TBaseInputElement::ControlChanged()
     if (!FControl)
         return;
     ReadControl();
-    RunImmediateEvent(u"change");
     Changed();
+    // Last: a handler may free this element.
+    RunImmediateEvent(u"change");
 }
 
 void TBaseInputElement::ControlExited()
