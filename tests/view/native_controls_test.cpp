@@ -123,6 +123,18 @@ TEST(NativeControls, ASelectsChoiceFiresItsChange)
     EXPECT_EQ(changes->Values, (std::vector<UString>{u"2", u"c"}));
 }
 
+TEST(NativeControls, ABadDateLeavesTheDateFieldEmpty)
+{
+    auto panel = ShownPanel(u"<input id=d type=date value=2024-13-45>", 300, 100);
+    QDateEdit* date = WidgetOf<QDateEdit>(*panel, u"d");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(Field(*panel, u"d")->GetValue(), u"");
+    date->setFocus();
+    date->setDate(QDate(2025, 6, 7));
+    EXPECT_EQ(Field(*panel, u"d")->GetValue(), u"2025-06-07");
+    EXPECT_EQ(Field(*panel, u"d")->GetAttribute(u"value"), u"2025-06-07");
+}
+
 TEST(NativeControls, MoveWithScrollingAndGoWithTheirPage)
 {
     auto panel = ShownPanel(u"<body style='margin:0'><div style='height:400px'></div><input id=t>"
