@@ -337,6 +337,12 @@ void TInputElement::CalcBoxes(TFlow& Flow)
 {
     EnsureControl();
     TBaseInputElement::CalcBoxes(Flow);
+    // A check box or radio button sits a tenth of its height below the baseline.
+    if ((FInputType == itCheck || FInputType == itRadio) && LineBlocks.Count() == 1 && Style()
+        && Style()->Display() == dsInline) {
+        THtLineBlock* box = LineBlocks[0];
+        box->Ascent = MarginTop + 0.9f * std::max(0.f, box->LogicalHeight - MarginTop - MarginBottom);
+    }
 }
 
 bool TInputElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const

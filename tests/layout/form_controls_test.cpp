@@ -64,6 +64,15 @@ const TBoxCase kBoxCases[] = {
     Case("HiddenTakesNoRoom", u"<input id=a type=hidden><input id=b>", u"b", 0, 0, 154, 12),
 };
 
+// A check box sits a tenth of its height below the baseline, inside the
+// text's descent: the line is 0.9 x 14 above the baseline and the text's 2
+// below it (a box on the baseline would make it 14 + 2).
+TEST(FormBoxesInLine, CheckBoxDescendsATenthBelowTheBaseline)
+{
+    auto doc = LayoutPage(u"<div id=d>a<input type=checkbox>b</div>");
+    EXPECT_NEAR(BoxOf(*doc, u"d").Height(), 14.6, 0.01);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, FormBoxes, testing::ValuesIn(kBoxCases),
     [](const testing::TestParamInfo<TBoxCase>& i) { return BoxCaseName(i.index, i.param); });
 
