@@ -157,6 +157,9 @@ public:
     void SetValue(UStringView Value) override;
     UString GetDisplayValue() const override;
     float MaxTextWidth() const;
+    // New options: the selection comes from them again, and the next
+    // layout makes a control that lists them.
+    void SetInnerHTML(UStringView s) override;
 
     void CalcBoxes(TFlow& Flow) override;
     bool GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const override;

@@ -140,6 +140,18 @@ void TSelectElement::ReadControl()
     FSelectedIndex = i >= 0 && i < count ? i : -1;
 }
 
+void TSelectElement::SetInnerHTML(UStringView s)
+{
+    TBaseInputElement::SetInnerHTML(s);
+    FSelectedIndex = -2;
+    FreeControl();
+    StyleChanged(true);
+    if (Document) {
+        Document->StylesChanged = true;
+        Document->NeedRecalc = true;
+    }
+}
+
 void TSelectElement::CalcBoxes(TFlow& Flow)
 {
     EnsureControl();

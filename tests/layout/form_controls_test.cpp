@@ -476,6 +476,18 @@ TEST(NativeControls, TypingSetsTheValueTheAttributeAndFiresChange)
     EXPECT_EQ(ControlOf(*doc, u"t").Value, u"set");
 }
 
+TEST(NativeControls, NewOptionsGiveANewList)
+{
+    auto factory = std::make_shared<TFakeFactory>();
+    auto doc = HostedPage(u"<select id=s><option>a</select>", factory);
+    ById(*doc, u"s")->SetInnerHTML(u"<option>x<option selected>y");
+    EXPECT_TRUE(factory->Live.empty());
+    DrawPage(*doc);
+    ASSERT_EQ(factory->Live.size(), 1u);
+    EXPECT_EQ(ControlOf(*doc, u"s").Spec.Items, (std::vector<UString>{u"x", u"y"}));
+    EXPECT_EQ(ControlOf(*doc, u"s").Spec.SelectedIndex, 1);
+}
+
 TEST(NativeControls, LabelFocusesItsTextField)
 {
     auto factory = std::make_shared<TFakeFactory>();
