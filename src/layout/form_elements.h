@@ -30,6 +30,10 @@ namespace qb {
 class THtCanvas;
 class THtFont;
 
+// The whole number the digits at the start of an attribute value give
+// (capped at Max); 0 when it starts with none.
+int32_t LeadingCount(UStringView Text, int32_t Max);
+
 // A replaced element with a value and a native control of the host.
 class TBaseInputElement : public TElement, public IHtControlOwner {
 public:
@@ -153,6 +157,9 @@ public:
     void SetValue(UStringView Value) override;
     UString GetDisplayValue() const override;
     float MaxTextWidth() const;
+    // New options: the selection comes from them again, and the next
+    // layout makes a control that lists them.
+    void SetInnerHTML(UStringView s) override;
 
     void CalcBoxes(TFlow& Flow) override;
     bool GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const override;

@@ -155,8 +155,9 @@ void TBaseInputElement::ControlChanged()
     if (!FControl)
         return;
     ReadControl();
-    RunImmediateEvent(u"change");
     Changed();
+    // Last: a handler may free this element.
+    RunImmediateEvent(u"change");
 }
 
 void TBaseInputElement::ControlExited()
@@ -211,7 +212,8 @@ void TInputElement::ParseAttribute(UStringView Param, UStringView Value)
     } else if (Param == u"size" && !Value.empty()) {
         AddVirtualCSS2(u"width", UString(Value) + u"em");
     }
-    UpdateInputType();
+    if (Param == u"type" || Param == u"checked")
+        UpdateInputType();
     if (Param == u"value" || Param == u"required" || Param == u"type")
         UpdateValidity();
 }
@@ -308,7 +310,6 @@ void TInputElement::SetChecked(bool Value)
         SetAttribute(u"checked", u"true");
     else
         RemoveAttribute(u"checked");
-    UpdateInputType();
     Changed();
 }
 
@@ -319,15 +320,8 @@ THtControlSpec TInputElement::ControlSpec() const
     spec.Text = GetValue();
     spec.Password = IsPassword();
     spec.Placeholder = GetAttribute(u"placeholder");
-    if (HasAttribute(u"maxlength")) {
-        int32_t n = 0;
-        for (char16_t c : GetAttribute(u"maxlength")) {
-            if (c < u'0' || c > u'9')
-                break;
-            n = std::min(n * 10 + int32_t(c - u'0'), 1 << 20);
-        }
-        spec.MaxLength = n;
-    }
+    if (HasAttribute(u"maxlength"))
+        spec.MaxLength = LeadingCount(GetAttribute(u"maxlength"), 1 << 20);
     if (const TBaseElementStyle* s = Style()) {
         THAlign a = s->TextAlign();
         spec.Alignment = a == thCenter || a == thXCenter ? 1 : a == thRight ? 2 : 0;
@@ -343,6 +337,12 @@ void TInputElement::CalcBoxes(TFlow& Flow)
 {
     EnsureControl();
     TBaseInputElement::CalcBoxes(Flow);
+    // A check box or radio button sits a tenth of its height below the baseline.
+    if ((FInputType == itCheck || FInputType == itRadio) && LineBlocks.Count() == 1 && Style()
+        && Style()->Display() == dsInline) {
+        THtLineBlock* box = LineBlocks[0];
+        box->Ascent = MarginTop + 0.9f * std::max(0.f, box->LogicalHeight - MarginTop - MarginBottom);
+    }
 }
 
 bool TInputElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const

@@ -11,6 +11,17 @@
 
 namespace qb {
 
+int32_t LeadingCount(UStringView Text, int32_t Max)
+{
+    int32_t n = 0;
+    for (char16_t c : Text) {
+        if (c < u'0' || c > u'9')
+            break;
+        n = std::min(n * 10 + int32_t(c - u'0'), Max);
+    }
+    return n;
+}
+
 // --- THtNativeControls ---
 
 void THtNativeControls::SetFactory(std::shared_ptr<IHtControlFactory> AFactory)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ascii_text.h"
 #include "graphics/canvas.h"
 #include "graphics/font.h"
 #include "layout/document.h"
@@ -13,16 +14,6 @@
 namespace qb {
 
 namespace {
-
-UString Trimmed(UString s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == u' ' || s[b] == u'\n' || s[b] == u'\t' || s[b] == u'\r'))
-        ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\n' || s[e - 1] == u'\t' || s[e - 1] == u'\r'))
-        --e;
-    return s.substr(b, e - b);
-}
 
 // The text of Node's own text children.
 UString OwnText(const THtNode& Node)
@@ -42,7 +33,7 @@ void CollectOptions(const THtNode& Select, std::vector<TSelectElement::TOption>&
         if (n == &Select)
             return true;
         if (n->TagId() == THtTagId::Option) {
-            UString text = Trimmed(OwnText(*n));
+            UString text(TrimBlanks(OwnText(*n)));
             UString value = n->HasAttribute(u"value") ? n->GetAttribute(u"value") : text;
             Out.push_back(TSelectElement::TOption{std::move(value), std::move(text), n});
         }
@@ -61,12 +52,7 @@ std::vector<TSelectElement::TOption> TSelectElement::Options() const
 
 int32_t TSelectElement::VisibleRows() const
 {
-    int32_t n = 0;
-    for (char16_t c : GetAttribute(u"size")) {
-        if (c < u'0' || c > u'9')
-            break;
-        n = std::min(n * 10 + int32_t(c - u'0'), 1000);
-    }
+    int32_t n = LeadingCount(GetAttribute(u"size"), 1000);
     return std::max(n, 1);
 }
 
@@ -152,6 +138,18 @@ void TSelectElement::ReadControl()
     int32_t count = int32_t(Options().size());
     int32_t i = FControl->SelectedIndex();
     FSelectedIndex = i >= 0 && i < count ? i : -1;
+}
+
+void TSelectElement::SetInnerHTML(UStringView s)
+{
+    TBaseInputElement::SetInnerHTML(s);
+    FSelectedIndex = -2;
+    FreeControl();
+    StyleChanged(true);
+    if (Document) {
+        Document->StylesChanged = true;
+        Document->NeedRecalc = true;
+    }
 }
 
 void TSelectElement::CalcBoxes(TFlow& Flow)

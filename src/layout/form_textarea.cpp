@@ -14,12 +14,7 @@ namespace {
 // A positive count attribute; Default when absent, zero or not a number.
 int32_t CountAttribute(const THtNode& E, UStringView Name, int32_t Default)
 {
-    int32_t n = 0;
-    for (char16_t c : E.GetAttribute(Name)) {
-        if (c < u'0' || c > u'9')
-            break;
-        n = std::min(n * 10 + int32_t(c - u'0'), 10000);
-    }
+    int32_t n = LeadingCount(E.GetAttribute(Name), 10000);
     return n > 0 ? n : Default;
 }
 

@@ -17,6 +17,7 @@
 #include "graphics/qt/qt_canvas_kind.h"
 #include "net/inet_client.h"
 #include "view/page_extent.h"
+#include "view/native_controls.h"
 
 namespace qb {
 
@@ -32,6 +33,7 @@ THtPanel::THtPanel(QWidget* AParent)
     viewport()->grabGesture(Qt::PanGesture);
     viewport()->grabGesture(Qt::PinchGesture);
     viewport()->grabGesture(Qt::TapAndHoldGesture);
+    FNativeControls = std::make_shared<TQtControlFactory>(viewport());
     FDoubleClickTime.start();
     ApplyScrollBarPolicies();
 }
@@ -77,6 +79,7 @@ void THtPanel::BuildDocument()
     const THtCanvasKind* kind = FCanvasClass ? FCanvasClass : &QtCanvasKind();
     std::unique_ptr<THtDocument> doc = DocumentClass(kind);
     InstallHandlers(*doc);
+    doc->NativeControls.SetFactory(FNativeControls);
     doc->DefaultBackgroundColor = FBackgroundColor;
     doc->EnableSelection = FEnableSelection;
     doc->AdaptiveZoom = FAdaptiveZoom;

@@ -280,6 +280,8 @@ private:
     void ShowPopup(QPoint ViewportPos, QPoint GlobalPos);
 
     std::unique_ptr<THtDocument> FDoc;
+    // Makes the pages' native form controls over the viewport (native_controls.h).
+    std::shared_ptr<IHtControlFactory> FNativeControls;
     UString FHTML, FStyles, FCurrentFile;
     // What a loaded file's bytes were read as (the page text came decoded).
     THtmlEncoding FHTMLEncoding = heDefault;

@@ -13,9 +13,9 @@ TEST(BuiltinSheets, DefaultSheetRules)
 {
     const TCSSStyleSheet& sheet = DefaultStyleSheet();
     // One rule a line of the table; "_body" is a rule of its own.
-    ASSERT_EQ(sheet.SectionCount(), 81);
+    ASSERT_EQ(sheet.SectionCount(), 82);
     EXPECT_EQ(U8(sheet.Sections(0)->AsString()), ":link { color: blue; text-decoration: underline; cursor: pointer; }");
-    EXPECT_EQ(U8(sheet.Sections(80)->AsString()),
+    EXPECT_EQ(U8(sheet.Sections(81)->AsString()),
         "abbr[title], acronym[title] { text-decoration: underline; text-decoration-style: dotted; }");
     // Every chain has the fixed weight 0 and numbers from 1 in source order.
     int32_t last = 0;

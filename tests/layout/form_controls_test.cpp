@@ -64,6 +64,15 @@ const TBoxCase kBoxCases[] = {
     Case("HiddenTakesNoRoom", u"<input id=a type=hidden><input id=b>", u"b", 0, 0, 154, 12),
 };
 
+// A check box sits a tenth of its height below the baseline, inside the
+// text's descent: the line is 0.9 x 14 above the baseline and the text's 2
+// below it (a box on the baseline would make it 14 + 2).
+TEST(FormBoxesInLine, CheckBoxDescendsATenthBelowTheBaseline)
+{
+    auto doc = LayoutPage(u"<div id=d>a<input type=checkbox>b</div>");
+    EXPECT_NEAR(BoxOf(*doc, u"d").Height(), 14.6, 0.01);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, FormBoxes, testing::ValuesIn(kBoxCases),
     [](const testing::TestParamInfo<TBoxCase>& i) { return BoxCaseName(i.index, i.param); });
 
@@ -196,6 +205,18 @@ TEST(FormMouse, CheckBoxTogglesAndKeepsItsAttribute)
     Press(*doc, u"c");
     EXPECT_FALSE(Checked(*doc, u"c"));
     EXPECT_FALSE(ById(*doc, u"c")->HasAttribute(u"checked"));
+}
+
+// An input made a check box by its checked attribute stays one unchecked.
+TEST(FormMouse, CheckBoxByAttributeStaysACheckBox)
+{
+    auto doc = LayoutPage(u"<input id=c checked>");
+    auto* box = static_cast<TInputElement*>(ById(*doc, u"c"));
+    Press(*doc, u"c");
+    EXPECT_EQ(box->InputType(), itCheck);
+    EXPECT_EQ(box->GetValue(), u"false");
+    Press(*doc, u"c");
+    EXPECT_EQ(box->GetValue(), u"true");
 }
 
 TEST(FormMouse, DisabledAndReadOnlyCheckBoxesStay)
@@ -453,6 +474,18 @@ TEST(NativeControls, TypingSetsTheValueTheAttributeAndFiresChange)
     // Setting the value from the page updates the control.
     field->SetValue(u"set");
     EXPECT_EQ(ControlOf(*doc, u"t").Value, u"set");
+}
+
+TEST(NativeControls, NewOptionsGiveANewList)
+{
+    auto factory = std::make_shared<TFakeFactory>();
+    auto doc = HostedPage(u"<select id=s><option>a</select>", factory);
+    ById(*doc, u"s")->SetInnerHTML(u"<option>x<option selected>y");
+    EXPECT_TRUE(factory->Live.empty());
+    DrawPage(*doc);
+    ASSERT_EQ(factory->Live.size(), 1u);
+    EXPECT_EQ(ControlOf(*doc, u"s").Spec.Items, (std::vector<UString>{u"x", u"y"}));
+    EXPECT_EQ(ControlOf(*doc, u"s").Spec.SelectedIndex, 1);
 }
 
 TEST(NativeControls, LabelFocusesItsTextField)
