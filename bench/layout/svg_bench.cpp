@@ -53,7 +53,7 @@ std::string Drawing()
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\" viewBox=\"0 0 800 600\"><defs>";
     for (int g = 0; g < kGradients; ++g) {
         bool radial = g % 2 == 1;
-        s += radial ? "<radialGradient id=\"g" + std::to_string(g) + "\">"
+        s += radial ? "<radialGradient id=\"g" + std::to_string(g) + "\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\">"
                     : "<linearGradient id=\"g" + std::to_string(g) + "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">";
         s += "<stop offset=\"0\" stop-color=\"" + colour() + "\"/><stop offset=\"0.5\" stop-color=\"" + colour()
             + "\"/><stop offset=\"1\" stop-color=\"" + colour() + "\"/>";

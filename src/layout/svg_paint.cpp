@@ -166,7 +166,8 @@ private:
         THtMatrixData saved = FMatrix;
         TSvgViewport savedViewport = FViewport;
         // Only what changes the canvas's matrix or clip needs its own state.
-        bool state = Mode == wmPaint && (b->HasTransform() || kind == skSvg || kind == skUse || !s->ClipPathId.empty());
+        // A clip needs a saved state; a matrix is set whole and put back.
+        bool state = Mode == wmPaint && (kind == skSvg || !s->ClipPathId.empty());
         if (state)
             Canvas->SaveState();
         if (b->HasTransform())
@@ -182,6 +183,8 @@ private:
         }
         if (state)
             Canvas->RestoreState();
+        else if (Mode == wmPaint && !(FMatrix == saved))
+            Canvas->MatrixTransform(saved, false);
         FMatrix = saved;
         FViewport = savedViewport;
     }
@@ -405,8 +408,8 @@ private:
 
     void DrawShape(TSVGBaseElement& E, const TSVGElementStyle& S, TSvgKind K, float Opacity)
     {
-        auto path = Kind.CreatePath();
-        if (!E.BuildOutline(*path, FViewport))
+        THtPath* path = E.Outline(Kind, FViewport);
+        if (!path)
             return;
         path->SetFillModeWinding(S.FillRule != frEvenOdd);
         bool fills = K != skLine && (S.Fill != kSvgNone || !S.FillUrl.empty());
