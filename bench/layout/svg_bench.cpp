@@ -12,6 +12,10 @@
 // 800 x 600 QImage; QSvgRenderer renders the loaded file into one alike.
 // The *Load cases add the engine's parse, cascade and layout and the
 // renderer's load from the file. The fps counter is frames per second.
+// Instruction counts of one frame each, the repeatable figure:
+//   valgrind --tool=callgrind --toggle-collect='QbSvgFrameOnce*' bench_svg \
+//     --benchmark_filter=Svg5000_Engine --benchmark_min_time=0
+// (QtSvgFrameOnce* and Svg5000_QSvgRenderer for the peer).
 
 #include <benchmark/benchmark.h>
 
@@ -141,7 +145,9 @@ static void BM_Svg5000_Engine(benchmark::State& state)
 {
     auto doc = LaidOutPage();
     QImage image = WhiteImage();
-    QbSvgFrameOnce(*doc, image); // warms fonts and caches
+    // Warms fonts and caches outside the timed function (callgrind counts
+    // only the timed frames).
+    doc->Draw(static_cast<QPaintDevice*>(&image), qb::TRect{0, 0, kWidth, kHeight});
     for (auto _ : state) {
         QbSvgFrameOnce(*doc, image);
         benchmark::DoNotOptimize(image.constBits());
@@ -159,7 +165,10 @@ static void BM_Svg5000_QSvgRenderer(benchmark::State& state)
         return;
     }
     QImage image = WhiteImage();
-    QtSvgFrameOnce(renderer, image);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, kWidth, kHeight));
+    }
     for (auto _ : state) {
         QtSvgFrameOnce(renderer, image);
         benchmark::DoNotOptimize(image.constBits());

@@ -411,7 +411,9 @@ private:
         THtPath* path = E.Outline(Kind, FViewport);
         if (!path)
             return;
-        path->SetFillModeWinding(S.FillRule != frEvenOdd);
+        // Setting the rule makes a backend build its own path again: only on a change.
+        if (path->FillModeWinding() != (S.FillRule != frEvenOdd))
+            path->SetFillModeWinding(S.FillRule != frEvenOdd);
         bool fills = K != skLine && (S.Fill != kSvgNone || !S.FillUrl.empty());
         bool strokes = S.Stroke != kSvgNone && S.Stroke != 0 && S.StrokeWidth(FViewport.Width) > 0;
         if (Mode == wmHit) {
