@@ -11,7 +11,8 @@
 // Frame: the engine paints a laid-out page (THtDocument::Draw) into a white
 // 800 x 600 QImage; QSvgRenderer renders the loaded file into one alike.
 // The *Load cases add the engine's parse, cascade and layout and the
-// renderer's load from the file. The fps counter is frames per second.
+// renderer's load from the file. The fps counter is frames per second of
+// wall-clock time (the cases run on real time).
 // Instruction counts of one frame each, the repeatable figure:
 //   valgrind --tool=callgrind --toggle-collect='QbSvgFrameOnce*' bench_svg \
 //     --benchmark_filter=Svg5000_Engine --benchmark_min_time=0
@@ -154,7 +155,7 @@ static void BM_Svg5000_Engine(benchmark::State& state)
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Svg5000_QSvgRenderer(benchmark::State& state)
 {
@@ -175,7 +176,7 @@ static void BM_Svg5000_QSvgRenderer(benchmark::State& state)
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000_QSvgRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000_QSvgRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Svg5000Load_Engine(benchmark::State& state)
 {
@@ -187,7 +188,7 @@ static void BM_Svg5000Load_Engine(benchmark::State& state)
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000Load_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000Load_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Svg5000Load_QSvgRenderer(benchmark::State& state)
 {
@@ -201,4 +202,4 @@ static void BM_Svg5000Load_QSvgRenderer(benchmark::State& state)
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000Load_QSvgRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000Load_QSvgRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -128,6 +128,14 @@ private:
     std::unordered_map<UString, TElement*> FIds;
     bool FIdsIndexed = false;
 
+    static bool IsInside(const TElement& Inner, const TElement& Outer)
+    {
+        for (const TElement* e = Inner.ElementParent(); e; e = e->ElementParent())
+            if (e == &Outer)
+                return true;
+        return false;
+    }
+
     bool Stopped() const { return (Mode == wmHit && Hit) || (Mode == wmBounds && Found); }
 
     void Children(TElement& E, float Opacity, int Depth)
@@ -176,8 +184,15 @@ private:
         if (kind == skSvg)
             visible = EnterViewport(static_cast<TSVGElement&>(*b));
         if (visible && ApplyClip(*b, *s)) {
-            if (Mode == wmBounds && &E == Target)
+            if (Mode == wmBounds && &E == Target) {
                 MeasureTarget(*b, *s, kind, Opacity, Depth);
+            } else if (Mode == wmBounds && kind == skText && Target && Target->ElementParent() && IsInside(*Target, E)) {
+                // A tspan: the runs it holds.
+                TRectF r;
+                if (TextBox(*b, *s, r, Target))
+                    Bounds = TransformRect(FMatrix, r);
+                Found = true;
+            }
             else
                 Draw(*b, *s, kind, opacity, Depth);
         }
@@ -619,6 +634,7 @@ private:
         UString Text;
         const TSVGElementStyle* Style;
         float X, Y, Width;
+        const TElement* Owner; // the text or tspan the run's text is a child of
     };
 
     static UString Collapsed(UStringView s)
@@ -674,7 +690,7 @@ private:
                 if (t.empty())
                     continue;
                 float w = Kind.MeasureString(t, StyleFont(*E.Document, S), THtTextStyle(), 1);
-                Runs.push_back(TRun{t, &S, X, Y, w});
+                Runs.push_back(TRun{t, &S, X, Y, w, &E});
                 X += w;
                 continue;
             }
@@ -692,11 +708,19 @@ private:
         }
     }
 
-    bool TextBox(TSVGBaseElement& E, const TSVGElementStyle& S, TRectF& R)
+    // The box of E's runs; with Part, of the runs inside that tspan only.
+    bool TextBox(TSVGBaseElement& E, const TSVGElementStyle& S, TRectF& R, const TElement* Part = nullptr)
     {
         std::vector<TRun> runs = TextRuns(E, S);
         bool any = false;
         for (const TRun& r : runs) {
+            if (Part) {
+                const TElement* o = r.Owner;
+                while (o && o != Part && o != &E)
+                    o = o->ElementParent();
+                if (o != Part)
+                    continue;
+            }
             THtFont& font = StyleFont(*E.Document, *r.Style);
             TRectF b{r.X, r.Y - font.Ascent, r.X + r.Width, r.Y - font.Ascent + font.LineHeight};
             R = any ? Union(R, b) : b;

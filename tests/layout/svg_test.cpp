@@ -202,11 +202,12 @@ TEST(SvgLayout, BoxesOfDrawnElements)
     auto doc = LayoutPage(u"<div style='height:7px'></div><svg width='200' height='100' viewBox='0 0 100 50'>"
                           u"<g id='g' transform='translate(10,5)'><rect id='r' width='10' height='5'/>"
                           u"<circle id='c' cx='30' cy='10' r='5'/></g><text id='t' x='0' y='40' font-size='10'>ab"
-                          u"</text><defs><rect id='hidden' width='5' height='5'/></defs></svg>");
+                          u"<tspan id='s'>cd</tspan></text><defs><rect id='hidden' width='5' height='5'/></defs></svg>");
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"r"))), PrintRect(TRectF{20, 17, 40, 27}));
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"c"))), PrintRect(TRectF{70, 27, 90, 47}));
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"g"))), PrintRect(TRectF{20, 17, 90, 47}));
-    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"t"))), PrintRect(TRectF{0, 71, 20, 91}));
+    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"t"))), PrintRect(TRectF{0, 71, 40, 91}));
+    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"s"))), PrintRect(TRectF{20, 71, 40, 91}));
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"hidden"))), PrintRect(TRectF{}));
 }
 
