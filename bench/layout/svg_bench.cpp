@@ -11,7 +11,12 @@
 // Frame: the engine paints a laid-out page (THtDocument::Draw) into a white
 // 800 x 600 QImage; QSvgRenderer renders the loaded file into one alike.
 // The *Load cases add the engine's parse, cascade and layout and the
-// renderer's load from the file. The fps counter is frames per second.
+// renderer's load from the file. The fps counter is frames per second of
+// wall-clock time (the cases run on real time).
+// Instruction counts of one frame each, the repeatable figure:
+//   valgrind --tool=callgrind --toggle-collect='QbSvgFrameOnce*' bench_svg \
+//     --benchmark_filter=Svg5000_Engine --benchmark_min_time=0
+// (QtSvgFrameOnce* and Svg5000_QSvgRenderer for the peer).
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +58,7 @@ std::string Drawing()
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"600\" viewBox=\"0 0 800 600\"><defs>";
     for (int g = 0; g < kGradients; ++g) {
         bool radial = g % 2 == 1;
-        s += radial ? "<radialGradient id=\"g" + std::to_string(g) + "\">"
+        s += radial ? "<radialGradient id=\"g" + std::to_string(g) + "\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\">"
                     : "<linearGradient id=\"g" + std::to_string(g) + "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">";
         s += "<stop offset=\"0\" stop-color=\"" + colour() + "\"/><stop offset=\"0.5\" stop-color=\"" + colour()
             + "\"/><stop offset=\"1\" stop-color=\"" + colour() + "\"/>";
@@ -141,14 +146,16 @@ static void BM_Svg5000_Engine(benchmark::State& state)
 {
     auto doc = LaidOutPage();
     QImage image = WhiteImage();
-    QbSvgFrameOnce(*doc, image); // warms fonts and caches
+    // Warms fonts and caches outside the timed function (callgrind counts
+    // only the timed frames).
+    doc->Draw(static_cast<QPaintDevice*>(&image), qb::TRect{0, 0, kWidth, kHeight});
     for (auto _ : state) {
         QbSvgFrameOnce(*doc, image);
         benchmark::DoNotOptimize(image.constBits());
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Svg5000_QSvgRenderer(benchmark::State& state)
 {
@@ -159,14 +166,17 @@ static void BM_Svg5000_QSvgRenderer(benchmark::State& state)
         return;
     }
     QImage image = WhiteImage();
-    QtSvgFrameOnce(renderer, image);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, kWidth, kHeight));
+    }
     for (auto _ : state) {
         QtSvgFrameOnce(renderer, image);
         benchmark::DoNotOptimize(image.constBits());
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000_QSvgRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000_QSvgRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Svg5000Load_Engine(benchmark::State& state)
 {
@@ -178,7 +188,7 @@ static void BM_Svg5000Load_Engine(benchmark::State& state)
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000Load_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000Load_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Svg5000Load_QSvgRenderer(benchmark::State& state)
 {
@@ -192,4 +202,4 @@ static void BM_Svg5000Load_QSvgRenderer(benchmark::State& state)
     }
     Fps(state);
 }
-BENCHMARK(BM_Svg5000Load_QSvgRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Svg5000Load_QSvgRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -145,7 +145,9 @@ private:
                 childLayer = 0;
             }
             content.clear();
-            e->PushContent(content);
+            // A replaced element paints what it holds itself (an svg's drawing).
+            if (!e->IsReplacedElement())
+                e->PushContent(content);
             float opacity = w.Opacity * s->Opacity();
             int32_t group = w.Group;
             int32_t clip = w.Clip;

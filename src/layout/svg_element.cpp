@@ -207,6 +207,7 @@ void TSVGBaseElement::CalcBoxes(TFlow& Flow)
 void TSVGBaseElement::ParseAttribute(UStringView Param, UStringView Value)
 {
     TElement::ParseAttribute(Param, Value);
+    FOutlineValid = false;
     for (const char16_t* p : kPresentation)
         if (Param == p) {
             if (!Value.empty())
@@ -219,13 +220,28 @@ void TSVGBaseElement::ParseAttribute(UStringView Param, UStringView Value)
     } else if (Param == u"transform") {
         FHasTransform = ParseSvgTransform(Value, FTransform);
     } else if (Param == u"d" || Param == u"points") {
-        FBasePath.reset();
+        RebuildPath();
     }
 }
 
 void TSVGBaseElement::RebuildPath()
 {
     FBasePath.reset();
+    FOutlineValid = false;
+}
+
+THtPath* TSVGBaseElement::Outline(const THtCanvasKind& Kind, const TSvgViewport& VP)
+{
+    if (FOutlineValid && FOutlineKind == &Kind && FOutlineViewport.Width == VP.Width
+        && FOutlineViewport.Height == VP.Height)
+        return FOutline.get();
+    FOutlineValid = true;
+    FOutlineKind = &Kind;
+    FOutlineViewport = VP;
+    FOutline = Kind.CreatePath();
+    if (!BuildOutline(*FOutline, VP))
+        FOutline.reset();
+    return FOutline.get();
 }
 
 bool TSVGBaseElement::BuildOutline(THtPath& Path, const TSvgViewport& VP) const

@@ -82,6 +82,10 @@ public:
     virtual bool BuildOutline(THtPath& Path, const TSvgViewport& VP) const;
     // A path's parsed `d` (polyline's and polygon's points); none when empty.
     const THtPath* BasePath() const { return FBasePath.get(); }
+    // The outline BuildOutline gives, made with Kind's path class and kept
+    // until an attribute changes or another kind or viewport asks; none
+    // for elements without one.
+    THtPath* Outline(const class THtCanvasKind& Kind, const TSvgViewport& VP);
 
     // An `image` element's picture, made on first use from PictureSource
     // (svg_picture.h); PictureTried keeps a failed source from being tried
@@ -98,6 +102,10 @@ protected:
     THtMatrixData FTransform;
     bool FHasTransform = false;
     std::unique_ptr<THtPath> FBasePath;
+    std::unique_ptr<THtPath> FOutline;
+    const THtCanvasKind* FOutlineKind = nullptr;
+    TSvgViewport FOutlineViewport;
+    bool FOutlineValid = false;
     mutable TSvgKind FKind = skOther;
     mutable bool FKindKnown = false;
 };

@@ -128,6 +128,14 @@ private:
     std::unordered_map<UString, TElement*> FIds;
     bool FIdsIndexed = false;
 
+    static bool IsInside(const TElement& Inner, const TElement& Outer)
+    {
+        for (const TElement* e = Inner.ElementParent(); e; e = e->ElementParent())
+            if (e == &Outer)
+                return true;
+        return false;
+    }
+
     bool Stopped() const { return (Mode == wmHit && Hit) || (Mode == wmBounds && Found); }
 
     void Children(TElement& E, float Opacity, int Depth)
@@ -166,7 +174,8 @@ private:
         THtMatrixData saved = FMatrix;
         TSvgViewport savedViewport = FViewport;
         // Only what changes the canvas's matrix or clip needs its own state.
-        bool state = Mode == wmPaint && (b->HasTransform() || kind == skSvg || kind == skUse || !s->ClipPathId.empty());
+        // A clip needs a saved state; a matrix is set whole and put back.
+        bool state = Mode == wmPaint && (kind == skSvg || !s->ClipPathId.empty());
         if (state)
             Canvas->SaveState();
         if (b->HasTransform())
@@ -175,13 +184,22 @@ private:
         if (kind == skSvg)
             visible = EnterViewport(static_cast<TSVGElement&>(*b));
         if (visible && ApplyClip(*b, *s)) {
-            if (Mode == wmBounds && &E == Target)
+            if (Mode == wmBounds && &E == Target) {
                 MeasureTarget(*b, *s, kind, Opacity, Depth);
+            } else if (Mode == wmBounds && kind == skText && Target && Target->ElementParent() && IsInside(*Target, E)) {
+                // A tspan: the runs it holds.
+                TRectF r;
+                if (TextBox(*b, *s, r, Target))
+                    Bounds = TransformRect(FMatrix, r);
+                Found = true;
+            }
             else
                 Draw(*b, *s, kind, opacity, Depth);
         }
         if (state)
             Canvas->RestoreState();
+        else if (Mode == wmPaint && !(FMatrix == saved))
+            Canvas->MatrixTransform(saved, false);
         FMatrix = saved;
         FViewport = savedViewport;
     }
@@ -405,10 +423,12 @@ private:
 
     void DrawShape(TSVGBaseElement& E, const TSVGElementStyle& S, TSvgKind K, float Opacity)
     {
-        auto path = Kind.CreatePath();
-        if (!E.BuildOutline(*path, FViewport))
+        THtPath* path = E.Outline(Kind, FViewport);
+        if (!path)
             return;
-        path->SetFillModeWinding(S.FillRule != frEvenOdd);
+        // Setting the rule makes a backend build its own path again: only on a change.
+        if (path->FillModeWinding() != (S.FillRule != frEvenOdd))
+            path->SetFillModeWinding(S.FillRule != frEvenOdd);
         bool fills = K != skLine && (S.Fill != kSvgNone || !S.FillUrl.empty());
         bool strokes = S.Stroke != kSvgNone && S.Stroke != 0 && S.StrokeWidth(FViewport.Width) > 0;
         if (Mode == wmHit) {
@@ -490,56 +510,98 @@ private:
         return nullptr;
     }
 
+    // A gradient's geometry and stops as read from its attributes, once per
+    // walk and viewport.
+    struct TGradient {
+        bool Radial = false, User = false;
+        float X1 = 0, Y1 = 0, X2 = 1, Y2 = 0;        // linear
+        float CX = .5f, CY = .5f, R = .5f, FX = .5f, FY = .5f; // radial
+        THtMatrixData Transform;
+        std::vector<UString> Offsets;
+        std::vector<TAlphaColor> Colours; // at the stops' own opacity
+    };
+    std::unordered_map<const TElement*, std::pair<TSvgViewport, TGradient>> FGradients;
+
+    const TGradient* Gradient(TElement* G)
+    {
+        auto it = FGradients.find(G);
+        if (it != FGradients.end() && it->second.first.Width == FViewport.Width
+            && it->second.first.Height == FViewport.Height)
+            return &it->second.second;
+        TGradient d;
+        const UString& units = G->GetAttribute(u"gradientunits");
+        d.User = AsciiSameText(units, u"userspaceonuse");
+        d.Radial = AsciiSameText(G->Tag(), u"radialgradient");
+        float vw = FViewport.Width, vh = FViewport.Height;
+        if (d.Radial) {
+            d.CX = GradientCoord(G->GetAttribute(u"cx"), d.User, vw, 0.5f);
+            d.CY = GradientCoord(G->GetAttribute(u"cy"), d.User, vh, 0.5f);
+            d.R = GradientCoord(G->GetAttribute(u"r"), d.User, std::sqrt((vw * vw + vh * vh) / 2), 0.5f);
+            d.FX = G->HasAttribute(u"fx") ? GradientCoord(G->GetAttribute(u"fx"), d.User, vw, d.CX) : d.CX;
+            d.FY = G->HasAttribute(u"fy") ? GradientCoord(G->GetAttribute(u"fy"), d.User, vh, d.CY) : d.CY;
+        } else {
+            d.X1 = GradientCoord(G->GetAttribute(u"x1"), d.User, vw, 0);
+            d.Y1 = GradientCoord(G->GetAttribute(u"y1"), d.User, vh, 0);
+            d.X2 = GradientCoord(G->GetAttribute(u"x2"), d.User, vw, 1);
+            d.Y2 = GradientCoord(G->GetAttribute(u"y2"), d.User, vh, 0);
+        }
+        ParseSvgTransform(G->GetAttribute(u"gradienttransform"), d.Transform);
+        if (TElement* owner = StopsOwner(G))
+            for (int32_t i = 0; i < owner->Count(); ++i) {
+                TElement* stop = owner->Child(i);
+                if (!AsciiSameText(stop->Tag(), u"stop"))
+                    continue;
+                const TSVGElementStyle* ss = SvgStyle(*stop);
+                d.Offsets.push_back(stop->GetAttribute(u"offset"));
+                d.Colours.push_back(ss ? ScaleAlpha(ss->StopColor, ss->StopOpacity) : 0xFF000000u);
+            }
+        auto& slot = FGradients[G];
+        slot = {FViewport, std::move(d)};
+        return &slot.second;
+    }
+
     std::unique_ptr<THtBrush> GradientBrush(TSVGBaseElement& E, const TSVGElementStyle& S, const THtPath& Path, float Opacity)
     {
         TElement* g = FindById(UStringView(S.FillUrl).substr(1));
         if (!g || !IsSvgGradientTag(g->Tag()))
             return nullptr;
         (void)E;
+        const TGradient& d = *Gradient(g);
+        if (d.Colours.empty())
+            return nullptr;
         TRectF box = Path.GetBounds();
-        bool user = g->GetAttribute(u"gradientunits") == u"userSpaceOnUse"
-            || AsciiSameText(g->GetAttribute(u"gradientunits"), u"userspaceonuse");
-        if (!user && (!(box.Width() > 0) || !(box.Height() > 0)))
+        if (!d.User && (!(box.Width() > 0) || !(box.Height() > 0)))
             return nullptr;
         THtMatrixData gm;
-        if (!user)
+        if (!d.User)
             gm = MultiplyMatrix(ScalingMatrix(box.Width(), box.Height()), TranslationMatrix(box.Left, box.Top));
-        THtMatrixData gt;
-        if (ParseSvgTransform(g->GetAttribute(u"gradienttransform"), gt))
-            gm = MultiplyMatrix(gt, gm);
+        if (d.Transform.Flags != mfIdentity)
+            gm = MultiplyMatrix(d.Transform, gm);
         auto brush = Kind.CreateBrush(0);
-        float vw = FViewport.Width, vh = FViewport.Height;
         float extent;
-        bool radial = AsciiSameText(g->Tag(), u"radialgradient");
-        if (radial) {
-            float cx = GradientCoord(g->GetAttribute(u"cx"), user, vw, 0.5f);
-            float cy = GradientCoord(g->GetAttribute(u"cy"), user, vh, 0.5f);
-            float r = GradientCoord(g->GetAttribute(u"r"), user, std::sqrt((vw * vw + vh * vh) / 2), 0.5f);
-            float fx = g->HasAttribute(u"fx") ? GradientCoord(g->GetAttribute(u"fx"), user, vw, cx) : cx;
-            float fy = g->HasAttribute(u"fy") ? GradientCoord(g->GetAttribute(u"fy"), user, vh, cy) : cy;
-            brush->CreateRadialGradient(0, 0, cx, cy, fx, fy, std::max(0.f, r),
+        if (d.Radial) {
+            brush->CreateRadialGradient(0, 0, d.CX, d.CY, d.FX, d.FY, std::max(0.f, d.R),
                 gm.Flags == mfIdentity ? nullptr : std::make_unique<THtCustomMatrix>(gm));
-            extent = r;
+            extent = d.User ? d.R : d.R * std::max(box.Width(), box.Height());
         } else {
-            float x1 = GradientCoord(g->GetAttribute(u"x1"), user, vw, 0);
-            float y1 = GradientCoord(g->GetAttribute(u"y1"), user, vh, 0);
-            float x2 = GradientCoord(g->GetAttribute(u"x2"), user, vw, 1);
-            float y2 = GradientCoord(g->GetAttribute(u"y2"), user, vh, 0);
-            float angle = y1 == y2 ? (x1 < x2 ? 90.f : 270.f)
-                                   : float(std::atan2(x2 - x1, y1 - y2) * 180 / M_PI);
-            brush->CreateGradient(TRectF{x1, y1, x2, y2}, 0, 0, angle, box);
+            float angle = d.Y1 == d.Y2 ? (d.X1 < d.X2 ? 90.f : 270.f)
+                                       : float(std::atan2(d.X2 - d.X1, d.Y1 - d.Y2) * 180 / M_PI);
+            brush->CreateGradient(TRectF{d.X1, d.Y1, d.X2, d.Y2}, 0, 0, angle, box);
             if (gm.Flags != mfIdentity)
                 brush->Matrix = std::make_unique<THtCustomMatrix>(gm);
-            extent = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
+            extent = std::max(std::fabs(d.X2 - d.X1), std::fabs(d.Y2 - d.Y1));
+            if (!d.User)
+                extent *= std::max(box.Width(), box.Height());
         }
-        if (!user)
-            extent *= radial ? std::max(box.Width(), box.Height()) : 1;
-        std::vector<float> positions;
-        std::vector<TAlphaColor> colours;
-        ReadStops(StopsOwner(g), user || radial ? extent : extent * std::max(box.Width(), box.Height()),
-            S.FillOpacity() * Opacity, positions, colours);
-        if (colours.empty())
-            return nullptr;
+        std::vector<float> positions(d.Offsets.size());
+        std::vector<TAlphaColor> colours(d.Colours.size());
+        float alpha = S.FillOpacity() * Opacity;
+        for (size_t i = 0; i < d.Offsets.size(); ++i) {
+            positions[i] = StopOffset(d.Offsets[i], extent);
+            if (i > 0)
+                positions[i] = std::max(positions[i], positions[i - 1]);
+            colours[i] = ScaleAlpha(d.Colours[i], alpha);
+        }
         brush->SetGradientColors(positions, colours);
         return brush;
     }
@@ -547,24 +609,6 @@ private:
     // Each stop at its own index: a percentage or a number is a fraction of
     // the gradient's length, a length in user units is divided by that
     // length; all capped to 0..1 and never before the stop ahead.
-    static void ReadStops(TElement* G, float Extent, float Alpha, std::vector<float>& Positions,
-        std::vector<TAlphaColor>& Colours)
-    {
-        if (!G)
-            return;
-        for (int32_t i = 0; i < G->Count(); ++i) {
-            TElement* stop = G->Child(i);
-            if (!AsciiSameText(stop->Tag(), u"stop"))
-                continue;
-            const TSVGElementStyle* ss = SvgStyle(*stop);
-            Positions.push_back(StopOffset(stop->GetAttribute(u"offset"), Extent));
-            if (Positions.size() > 1)
-                Positions.back() = std::max(Positions.back(), Positions[Positions.size() - 2]);
-            TAlphaColor c = ss ? ss->StopColor : 0xFF000000u;
-            Colours.push_back(ScaleAlpha(c, Alpha * (ss ? ss->StopOpacity : 1)));
-        }
-    }
-
 public:
     static float StopOffset(UStringView Text, float Extent)
     {
@@ -590,6 +634,7 @@ private:
         UString Text;
         const TSVGElementStyle* Style;
         float X, Y, Width;
+        const TElement* Owner; // the text or tspan the run's text is a child of
     };
 
     static UString Collapsed(UStringView s)
@@ -645,7 +690,7 @@ private:
                 if (t.empty())
                     continue;
                 float w = Kind.MeasureString(t, StyleFont(*E.Document, S), THtTextStyle(), 1);
-                Runs.push_back(TRun{t, &S, X, Y, w});
+                Runs.push_back(TRun{t, &S, X, Y, w, &E});
                 X += w;
                 continue;
             }
@@ -663,11 +708,19 @@ private:
         }
     }
 
-    bool TextBox(TSVGBaseElement& E, const TSVGElementStyle& S, TRectF& R)
+    // The box of E's runs; with Part, of the runs inside that tspan only.
+    bool TextBox(TSVGBaseElement& E, const TSVGElementStyle& S, TRectF& R, const TElement* Part = nullptr)
     {
         std::vector<TRun> runs = TextRuns(E, S);
         bool any = false;
         for (const TRun& r : runs) {
+            if (Part) {
+                const TElement* o = r.Owner;
+                while (o && o != Part && o != &E)
+                    o = o->ElementParent();
+                if (o != Part)
+                    continue;
+            }
             THtFont& font = StyleFont(*E.Document, *r.Style);
             TRectF b{r.X, r.Y - font.Ascent, r.X + r.Width, r.Y - font.Ascent + font.LineHeight};
             R = any ? Union(R, b) : b;

@@ -92,6 +92,7 @@ void TSVGElementStyle::ResetSvg()
     StrokeLineJoin = ljMiter;
     StrokeLineCap = lcFlat;
     ShapeRendering = srDefault;
+    FFillOpacity = FStrokeOpacity = -1;
 }
 
 void TSVGElementStyle::Reset()
@@ -207,6 +208,7 @@ void TSVGElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence& 
 void TSVGElementStyle::Inherit(const TBaseElementStyle* s)
 {
     TElementStyle::Inherit(s);
+    FFillOpacity = FStrokeOpacity = -1;
     auto* p = dynamic_cast<const TSVGElementStyle*>(s);
     if (!p)
         return;
@@ -238,20 +240,30 @@ bool TSVGElementStyle::SameAs(const TBaseElementStyle& Style, bool Force) const
         && FillOpacity() == o->FillOpacity() && StrokeOpacity() == o->StrokeOpacity();
 }
 
-float TSVGElementStyle::FillOpacity() const
+namespace {
+
+float ReadOpacity(const TBaseElementStyle& S, TCSSProperty Prop)
 {
     float v = 1;
-    if (!GetNumberProp(cspFillOpacity, v, true, false))
+    if (!S.GetNumberProp(Prop, v, true, false))
         v = 1;
     return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1;
 }
 
+} // namespace
+
+float TSVGElementStyle::FillOpacity() const
+{
+    if (FFillOpacity < 0)
+        FFillOpacity = ReadOpacity(*this, cspFillOpacity);
+    return FFillOpacity;
+}
+
 float TSVGElementStyle::StrokeOpacity() const
 {
-    float v = 1;
-    if (!GetNumberProp(cspStrokeOpacity, v, true, false))
-        v = 1;
-    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1;
+    if (FStrokeOpacity < 0)
+        FStrokeOpacity = ReadOpacity(*this, cspStrokeOpacity);
+    return FStrokeOpacity;
 }
 
 float TSVGElementStyle::StrokeWidth(float Reference) const

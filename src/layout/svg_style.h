@@ -55,6 +55,9 @@ public:
 
 private:
     void ResetSvg();
+    // The opacities as read on first use after the cascade styled the
+    // element (Reset and Inherit clear them): reading walks the ancestors.
+    mutable float FFillOpacity = -1, FStrokeOpacity = -1;
 };
 
 // The style of an SVG element (none for others).

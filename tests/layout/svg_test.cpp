@@ -70,10 +70,11 @@ const TSvgCase kShapes[] = {
         "fill path M0 0 L3 0 L3 3 L0 3 L0 0 Z brush FF00FF00\n"},
     {"NestedTransformsCompose",
         u"<g transform='translate(5,5)'><g transform='scale(2)'><rect width='4' height='4'/></g></g>",
-        "save\nmatrix 1 0 0 1 5 5\nsave\nmatrix 2 0 0 2 5 5\n"
-        "fill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nrestore\nrestore\n"},
+        // matrices are set whole and put back on the way out
+        "matrix 1 0 0 1 5 5\nmatrix 2 0 0 2 5 5\n"
+        "fill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nmatrix 1 0 0 1 5 5\nmatrix 1 0 0 1 0 0\n"},
     {"RotateAboutACentre", u"<rect width='4' height='4' transform='rotate(90 2 2)'/>",
-        "save\nmatrix 0 1 -1 0 4 0\nfill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nrestore\n"},
+        "matrix 0 1 -1 0 4 0\nfill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nmatrix 1 0 0 1 0 0\n"},
     {"NestedSvgIsAClippedViewport",
         u"<svg x='10' y='10' width='20' height='20' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>",
         "save\nmatrix 1 0 0 1 10 10\nclip 0 0 20 20\nmatrix 2 0 0 2 10 10\n"
@@ -116,7 +117,7 @@ const TSvgCase kShapes[] = {
     {"TSpanPositions", u"<text x='0' y='10' font-size='10'>a<tspan x='30' dy='5'>b</tspan></text>",
         "text 0 2 5 12 \"a\" font Arial 10 FF000000\ntext 30 7 35 17 \"b\" font Arial 10 FF000000\n"},
     {"UseDrawsItsTargetMoved", u"<defs><rect id='r' width='2' height='2'/></defs><use href='#r' x='3' y='4'/>",
-        "save\nmatrix 1 0 0 1 3 4\nfill path M0 0 L2 0 L2 2 L0 2 L0 0 Z brush FF000000\nrestore\n"},
+        "matrix 1 0 0 1 3 4\nfill path M0 0 L2 0 L2 2 L0 2 L0 0 Z brush FF000000\nmatrix 1 0 0 1 0 0\n"},
     {"DefsAreNotDrawn", u"<defs><rect width='2' height='2'/></defs>", ""},
     {"DisplayNoneIsNotDrawn", u"<rect width='2' height='2' display='none'/>", ""},
 };
@@ -201,11 +202,12 @@ TEST(SvgLayout, BoxesOfDrawnElements)
     auto doc = LayoutPage(u"<div style='height:7px'></div><svg width='200' height='100' viewBox='0 0 100 50'>"
                           u"<g id='g' transform='translate(10,5)'><rect id='r' width='10' height='5'/>"
                           u"<circle id='c' cx='30' cy='10' r='5'/></g><text id='t' x='0' y='40' font-size='10'>ab"
-                          u"</text><defs><rect id='hidden' width='5' height='5'/></defs></svg>");
+                          u"<tspan id='s'>cd</tspan></text><defs><rect id='hidden' width='5' height='5'/></defs></svg>");
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"r"))), PrintRect(TRectF{20, 17, 40, 27}));
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"c"))), PrintRect(TRectF{70, 27, 90, 47}));
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"g"))), PrintRect(TRectF{20, 17, 90, 47}));
-    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"t"))), PrintRect(TRectF{0, 71, 20, 91}));
+    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"t"))), PrintRect(TRectF{0, 71, 40, 91}));
+    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"s"))), PrintRect(TRectF{20, 71, 40, 91}));
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"hidden"))), PrintRect(TRectF{}));
 }
 
