@@ -25,6 +25,7 @@
 #include "layout/paint_scopes.h"
 #include "layout/rounded_clip.h"
 #include "layout/selection_chars.h"
+#include "layout/selection_paint.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -74,6 +75,7 @@ public:
         if (Doc.Opacity < 1)
             for (TPaintItem& item : Order.Items)
                 item.Opacity *= std::max(0.f, Doc.Opacity);
+        Doc.Selection().ClearRects();
         PaintPageBackground();
         TPaintScopes scopes(Canvas, Order, PageRect);
         for (const TPaintItem& item : Order.Items) {
@@ -84,6 +86,7 @@ public:
             Paint(item);
         }
         scopes.Finish();
+        PaintBlendedSelection(Doc, Canvas);
     }
 
 private:
@@ -150,8 +153,10 @@ private:
             PaintBox(*Item.E, s, Moved(Item.E->AbsoluteBorderRect(), FScroll), Item.Opacity, true, true);
         }
         PaintListMarker(*Item.E, s, Item.Opacity);
-        if (auto* image = dynamic_cast<TImageElement*>(Item.E))
+        if (auto* image = dynamic_cast<TImageElement*>(Item.E)) {
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+            PaintReplacedSelection(Doc, Canvas, *image, ContentOf(*image, Moved(BoxOf(*Item.E), FScroll)));
+        }
         if (auto* frame = dynamic_cast<TChildDocumentElement*>(Item.E))
             PaintFrame(*frame, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
     }
@@ -165,7 +170,9 @@ private:
         bool inset = shadow && S.BoxShadow().Inset;
         if (shadow && !inset)
             PaintBoxShadow(S, R, Opacity);
-        if (!IsPageBackground(Doc, Body, &E))
+        if (SelectionCoversCell(Doc, E))
+            PaintSelectedCell(Doc, Canvas, R);
+        else if (!IsPageBackground(Doc, Body, &E))
             qb::PaintBackground(Canvas, Doc, E, R, Opacity, FPage ? *FPage : R);
         if (inset)
             PaintBoxShadow(S, R, Opacity);
@@ -216,6 +223,12 @@ private:
             return;
         }
         Canvas.DrawRectangle(Canvas.GetPen(WithOpacity(kPlaceholderColour, Opacity), 1), content);
+    }
+
+    static TRectF ContentOf(const TElement& E, const TRectF& R)
+    {
+        return TRectF{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
+            R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
     }
 
     // A frame shows its document, an iframe without one its placeholder.
