@@ -60,6 +60,20 @@ int32_t FrameDepth(const THtDocument& Doc)
     return depth;
 }
 
+void ForwardMouseToFrame(THtDocument& Doc, TPointF P, bool Press, bool Down, TShiftState Shift)
+{
+    auto* frame = dynamic_cast<TChildDocumentElement*>(Doc.ElementAtPoint(P));
+    THtDocument* child = frame ? frame->ChildDocument() : nullptr;
+    if (!child)
+        return;
+    const TPointF o = frame->AbsoluteContentOrigin();
+    const float x = P.X - o.X, y = P.Y - o.Y;
+    if (Press)
+        child->OnMouseDown(x, y, Down, Shift);
+    else
+        child->OnMouseMove(x, y, Shift);
+}
+
 TChildDocumentElement::~TChildDocumentElement() = default;
 
 UString TChildDocumentElement::Source() const

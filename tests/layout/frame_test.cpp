@@ -87,6 +87,24 @@ TEST_F(Frames, IFrameShowsItsPageInItsContentBox)
         << records;
 }
 
+TEST_F(Frames, MouseInputReachesTheFramesDocument)
+{
+    Page("inner.html", "<p style='margin:0'>hello world</p>");
+    auto doc = Load(Page("page.html", "<p style='margin:0'>top</p><iframe id=f src='inner.html' "
+                                      "style='padding:2px;border:3px solid red'></iframe>"));
+    THtDocument* child = ChildOf(*doc, u"f");
+    ASSERT_TRUE(child);
+    // The content box starts at (5, 15): a drag over "ello" of the frame's page.
+    doc->OnMouseDown(10, 20, true, ssLeft);
+    doc->OnMouseMove(30, 20, ssLeft);
+    doc->OnMouseDown(30, 20, false, 0);
+    EXPECT_EQ(ToUTF8(child->GetSelectedText()), "ello");
+    // A double click there selects the frame's word.
+    doc->OnMouseDown(40, 20, true, ssLeft | ssDouble);
+    doc->OnMouseDown(40, 20, false, 0);
+    EXPECT_EQ(ToUTF8(child->GetSelectedText()), "world");
+}
+
 TEST_F(Frames, PlaceholderUntilTheDocumentExists)
 {
     // No source, one that does not exist, one outside the page's folder.
