@@ -62,6 +62,8 @@ int32_t FrameDepth(const THtDocument& Doc)
 
 void ForwardMouseToFrame(THtDocument& Doc, TPointF P, bool Press, bool Down, TShiftState Shift)
 {
+    if (Doc.LineBlocks.Count() == 0) // not laid out: nothing is under the point
+        return;
     auto* frame = dynamic_cast<TChildDocumentElement*>(Doc.ElementAtPoint(P));
     THtDocument* child = frame ? frame->ChildDocument() : nullptr;
     if (!child)
