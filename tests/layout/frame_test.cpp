@@ -196,7 +196,7 @@ TEST_F(Frames, FrameSetSplitsRowsAndColumns)
     Page("a.html", "<p>a</p>");
     Page("b.html", "<p>b</p>");
     auto doc = Load(Page("set.html",
-                         "<frameset rows='30,*,30'><frame id=top src='a.html'>"
+                         "<frameset rows='30,*,10%'><frame id=top src='a.html'>"
                          "<frameset id=middle cols='25%,2*,*'><frame id=l src='b.html'><frame id=m><frame id=r></frameset>"
                          "<frame id=bottom src='b.html'></frameset>"),
         400, 300);
