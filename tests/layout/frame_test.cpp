@@ -87,6 +87,20 @@ TEST_F(Frames, IFrameShowsItsPageInItsContentBox)
         << records;
 }
 
+TEST_F(Frames, APageNamedRelativeToTheWorkingFolder)
+{
+    // A page file given by its bare name: its frames come from its folder.
+    Page("sub/inner.html", "<p>inside</p>");
+    Page("page.html", "<iframe id=f src='sub/inner.html'></iframe>");
+    const fs::path was = fs::current_path();
+    fs::current_path(Site);
+    auto doc = Load("page.html");
+    fs::current_path(was);
+    THtDocument* child = ChildOf(*doc, u"f");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->CurrentFile, FromUTF8(fs::canonical(Site / "sub/inner.html").string()));
+}
+
 TEST_F(Frames, MouseInputReachesTheFramesDocument)
 {
     Page("inner.html", "<p style='margin:0'>hello world</p>");
