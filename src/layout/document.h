@@ -233,6 +233,11 @@ public:
     bool EnableSelection = true;
     bool HideSelection = false;
     bool BlendedSelection = false;
+    // Touch: the selection's ends show handles (selection_paint.h), drawn
+    // as squares (shWindows, also for shPlatform) or circles (shiOS).
+    bool TouchEnabled = false;
+    enum TSelectHandleStyle : uint8_t { shPlatform, shiOS, shWindows };
+    TSelectHandleStyle SelectHandleStyle = shPlatform;
     // The highlight behind selected text, filled at a quarter of its alpha:
     // a fixed blue headless; the view sets the system's highlight colour.
     TAlphaColor HighlightColor = 0xFF3399FF;

@@ -87,6 +87,7 @@ public:
         }
         scopes.Finish();
         PaintBlendedSelection(Doc, Canvas);
+        PaintSelectionHandles(Doc, Canvas);
     }
 
 private:

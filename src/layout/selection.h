@@ -123,6 +123,12 @@ public:
     const std::vector<TRectF>& Rects() const { return FRects; }
     void ClearRects() { FRects.clear(); }
 
+    // The document points of the start and end handles, as the last paint
+    // with TouchEnabled put them; AtPoint: whether P (document
+    // coordinates) is on one, and on the left (start) one.
+    TPointF LeftPoint{0, 0}, RightPoint{0, 0};
+    bool AtPoint(TPointF P, bool& Left) const;
+
     // A press within this many milliseconds after a double click selects
     // the paragraph; the clock is replaceable for tests.
     static constexpr int64_t kTriplePressMs = 500;

@@ -4,11 +4,14 @@
 #include "layout/selection_paint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/canvas.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/path.h"
 #include "layout/document.h"
+#include "layout/selection_chars.h"
+#include "layout/text_element.h"
 
 namespace qb {
 
@@ -130,6 +133,66 @@ void PaintBlendedSelection(THtDocument& Doc, THtCanvas& Canvas)
     Canvas.FillPath(Canvas.GetBrush(kBlendedFill), *path);
     Canvas.DrawPath(Canvas.GetPen(kBlendedStroke, 1), *path);
     Canvas.RestoreState();
+}
+
+namespace {
+
+// The caret box of position Pos in T: its top-left in document coordinates
+// and the font size as its height; false when T has no boxes.
+bool CaretBox(const TTextElement& T, int32_t Pos, TRectF& C)
+{
+    THtLineBlock* b = CharBlock(T, Pos);
+    if (!b || !b->Flow || !T.Font())
+        return false;
+    const TRectF r = BoxDocumentRect(*b);
+    float x = r.Left;
+    if (Pos >= b->Start + b->Count) {
+        x = r.Right;
+    } else if (float x0, x1; Pos > b->Start && SelectedPartOfBox(T, *b, b->Start, Pos - 1, x0, x1)) {
+        x = r.Left + x1;
+    }
+    const float f = T.Font()->Size() * 96 / 72; // the font's size is in points
+    C = TRectF{x, r.Top, x + 10, r.Top + f};
+    return true;
+}
+
+TAlphaColor Lightened(TAlphaColor C, int32_t Percent)
+{
+    TAlphaColor out = C & 0xFF000000;
+    for (int shift : {0, 8, 16}) {
+        uint32_t c = (C >> shift) & 0xFF;
+        out |= (c + (255 - c) * uint32_t(Percent) / 100) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+void PaintSelectionHandles(THtDocument& Doc, THtCanvas& Canvas)
+{
+    TDocSelection& s = Doc.Selection();
+    if (!Doc.TouchEnabled || s.Empty())
+        return;
+    const float scale = std::max(0.01f, Doc.CanvasScale);
+    const float r = std::round(8 / std::sqrt(scale));
+    for (bool start : {true, false}) {
+        const TTextElement* t = AsText(start ? s.RealStartElement() : s.RealEndElement());
+        TRectF c;
+        if (!t || !CaretBox(*t, start ? s.RealStartPos() : s.RealEndPos(), c))
+            continue;
+        const TPointF knob{c.Left, c.Bottom + 8};
+        if (Doc.SelectHandleStyle == THtDocument::shiOS) {
+            Canvas.FillEllipse(Canvas.GetBrush(kHandleColour), knob.X - r, knob.Y - r, 2 * r, 2 * r);
+            const float h = r / 2 + 1;
+            Canvas.FillEllipse(Canvas.GetBrush(Lightened(kHandleColour, 60)), knob.X - 1 - r / 2, knob.Y - 1 - r / 2, h, h);
+        } else {
+            const TRectF box{knob.X - r, knob.Y - r, knob.X + r, knob.Y + r};
+            Canvas.FillRectangle(Canvas.GetBrush((kHandleColour & 0x00FFFFFF) | 0x50000000), box);
+            Canvas.DrawRectangle(Canvas.GetPen(kHandleColour, 1), box);
+        }
+        Canvas.DrawLine(Canvas.GetPen(kHandleColour, 2), c.Left, c.Top, c.Left, c.Bottom + 8);
+        (start ? s.LeftPoint : s.RightPoint) = knob;
+    }
 }
 
 } // namespace qb

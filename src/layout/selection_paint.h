@@ -32,5 +32,11 @@ bool SelectionCoversCell(THtDocument& Doc, const TElement& E);
 void PaintSelectedCell(THtDocument& Doc, THtCanvas& Canvas, const TRectF& R);
 // After the page: the overlay of the collected rectangles.
 void PaintBlendedSelection(THtDocument& Doc, THtCanvas& Canvas);
+// After the overlay, with TouchEnabled: a handle under each end that lies
+// in text (a knob 8 px below the caret's line and a 2 px stem up to the
+// caret), whose place is kept in LeftPoint and RightPoint. The magnifier
+// is not drawn.
+void PaintSelectionHandles(THtDocument& Doc, THtCanvas& Canvas);
+constexpr TAlphaColor kHandleColour = 0xA09090FE;
 
 } // namespace qb

@@ -3,6 +3,7 @@
 // rectangles of the blended overlay.
 
 #include <chrono>
+#include <cmath>
 
 #include "layout/document.h"
 #include "layout/flow.h"
@@ -206,6 +207,30 @@ void TDocSelection::AddRect(const TRectF& R)
         if (i->Top <= R.Top)
             at = i + 1;
     FRects.insert(at, R);
+}
+
+bool TDocSelection::AtPoint(TPointF P, bool& Left) const
+{
+    Left = false;
+    if (Empty())
+        return false;
+    const float a = std::round(30 / std::sqrt(std::max(0.01f, FDocument.CanvasScale)));
+    const float x = std::round(P.X), y = std::round(P.Y);
+    const float lx = std::round(LeftPoint.X), ly = std::round(LeftPoint.Y);
+    const float rx = std::round(RightPoint.X), ry = std::round(RightPoint.Y);
+    if (x >= std::min(lx, rx) && x <= std::max(lx, rx) && ly == ry) {
+        if (std::fabs(y - ly) > a)
+            return false;
+        Left = std::fabs(x - lx) < std::fabs(x - rx);
+        return true;
+    }
+    if (std::fabs(x - rx) <= a && std::fabs(y - ry) <= a)
+        return true;
+    if (std::fabs(x - lx) <= a && std::fabs(y - ly) <= a) {
+        Left = true;
+        return true;
+    }
+    return false;
 }
 
 int64_t TDocSelection::SteadyMilliseconds()

@@ -312,6 +312,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectionPaint,
             u"<img width=10 height=10></div><p>x</p>",
             SelectAllWith(true), "fill path",
             "fill path M0 0 L30 0 L30 10 L10 10 L10 20 L0 20 L0 10 L0 0 Z brush 40536DA5\n"},
+        // Touch: a square knob 8 px below each end's caret line, and its stem.
+        TPaintCase{"TouchHandles", u"<p>hello world</p>",
+            [](THtDocument& Doc) {
+                Doc.TouchEnabled = true;
+                Drag(Doc, {5, 5}, {25, 5});
+            },
+            "9090FE",
+            "fill rect -3 10 16 16 brush 509090FE\nstroke rect -3 10 16 16 pen A09090FE 1\n"
+            "line 5 0 5 18 pen A09090FE 2\n"
+            "fill rect 17 10 16 16 brush 509090FE\nstroke rect 17 10 16 16 pen A09090FE 1\n"
+            "line 25 0 25 18 pen A09090FE 2\n"},
         TPaintCase{"NothingUnderHideSelection", kThreePictures, SelectAllWith(true, true), "536DA5", ""},
         TPaintCase{"UnselectedPictures", kThreePictures, nullptr, "3399FF", ""},
         // Cells of a cell-mode block paint the highlight in place of their background.
@@ -435,6 +446,31 @@ TEST(Selection, WordsAtACaretAndTheirReplacement)
     for (THtWord n = last; n.StartBlock; n = doc->GetNextWord(n))
         last = n;
     EXPECT_FALSE(doc->ReplaceWord(last, u""));
+}
+
+TEST(Selection, TouchHandlesAreFoundNearTheirPoints)
+{
+    std::unique_ptr<THtDocument> doc = LayoutPage(UString(kNoMargins) + u"<p>hello world, and more</p>");
+    TDocSelection& s = doc->Selection();
+    bool left = false;
+    EXPECT_FALSE(s.AtPoint({5, 18}, left)); // empty
+    Drag(*doc, {5, 5}, {100, 5});
+    s.LeftPoint = {5, 18};
+    s.RightPoint = {100, 18};
+    struct {
+        TPointF P;
+        bool On, Left;
+    } cases[] = {{{10, 18}, true, true}, {{90, 40}, true, false}, {{50, 49}, false, false}, {{50, 48}, true, true},
+        {{131, 18}, false, false}, {{130, 18}, true, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(PrintRect(TRectF{c.P.X, c.P.Y, c.P.X, c.P.Y}));
+        EXPECT_EQ(s.AtPoint(c.P, left), c.On);
+        EXPECT_EQ(left, c.Left);
+    }
+    // On a surface scaled by 4 the reach is 15 pixels.
+    doc->CanvasScale = 4;
+    EXPECT_TRUE(s.AtPoint({115, 33}, left));
+    EXPECT_FALSE(s.AtPoint({116, 33}, left));
 }
 
 int64_t gNow = 0;
