@@ -240,6 +240,11 @@ public:
     bool EnableSelection = true;
     bool HideSelection = false;
     bool BlendedSelection = false;
+    // Touch: the selection's ends show handles (selection_paint.h), drawn
+    // as squares (shWindows, also for shPlatform) or circles (shiOS).
+    bool TouchEnabled = false;
+    enum TSelectHandleStyle : uint8_t { shPlatform, shiOS, shWindows };
+    TSelectHandleStyle SelectHandleStyle = shPlatform;
     // The highlight behind selected text, filled at a quarter of its alpha:
     // a fixed blue headless; the view sets the system's highlight colour.
     TAlphaColor HighlightColor = 0xFF3399FF;
@@ -253,6 +258,13 @@ public:
     // The box of the character at an absolute position; CharPos becomes its
     // index in the text element's display text. None outside text.
     THtLineBlock* GetLineBlockbyAbsoluteCharPosition(int32_t& CharPos);
+    // Replaces word W (inside one text element) with NewText, lays the page
+    // out again, and moves W to the first word at or after the place of the
+    // old one: true when there is one (selection_words.cpp).
+    bool ReplaceWord(THtWord& W, UStringView NewText);
+    // The words of the page in document order (none at the end).
+    THtWord GetFirstWord();
+    THtWord GetNextWord(const THtWord& W);
 
     // --- Loading and saving (document_load.cpp, document_save.cpp) ---
     // Parses decoded text as if it came in AEncoding and ACodePage (a meta

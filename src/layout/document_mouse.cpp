@@ -6,6 +6,7 @@
 
 #include "css/element_style.h"
 #include "layout/document.h"
+#include "layout/frame_rules.h"
 #include "layout/overflow_data.h"
 
 namespace qb {
@@ -80,6 +81,7 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
     } else {
         FInput.Scrolled = std::fabs(DocOffsetX - FInput.DownOffset.X) > 5 || std::fabs(DocOffsetY - FInput.DownOffset.Y) > 5;
     }
+    ForwardMouseToFrame(*this, p, true, Down, Shift);
     // A left press without Shift clears the selection and starts a new one
     // at the nearest caret (selection.h).
     if (Down && LineBlocks.Count() > 0)
@@ -156,6 +158,7 @@ void THtDocument::OnMouseMove(float X, float Y, TShiftState State)
     try {
         ApplyInputState();
         TPointF p = SetEventPoint(X, Y, State);
+        ForwardMouseToFrame(*this, p, false, false, State);
         if (!(State & ssLeft)) {
             // The release was missed (outside the view): end as a release would.
             if (DragElement)

@@ -60,6 +60,22 @@ int32_t FrameDepth(const THtDocument& Doc)
     return depth;
 }
 
+void ForwardMouseToFrame(THtDocument& Doc, TPointF P, bool Press, bool Down, TShiftState Shift)
+{
+    if (Doc.LineBlocks.Count() == 0) // not laid out: nothing is under the point
+        return;
+    auto* frame = dynamic_cast<TChildDocumentElement*>(Doc.ElementAtPoint(P));
+    THtDocument* child = frame ? frame->ChildDocument() : nullptr;
+    if (!child)
+        return;
+    const TPointF o = frame->AbsoluteContentOrigin();
+    const float x = P.X - o.X, y = P.Y - o.Y;
+    if (Press)
+        child->OnMouseDown(x, y, Down, Shift);
+    else
+        child->OnMouseMove(x, y, Shift);
+}
+
 TChildDocumentElement::~TChildDocumentElement() = default;
 
 UString TChildDocumentElement::Source() const
@@ -76,9 +92,12 @@ std::unique_ptr<THtDocument> TChildDocumentElement::Load(const UString& Src)
     if (!parent || Src.empty() || FrameDepth(*parent) >= kMaxFrameDepth
         || CountFrameDocuments(TopDocument(*parent)) >= kMaxFrameDocuments)
         return nullptr;
-    UString url = parent->CurrentFile.empty() ? Src : CombineURL(parent->CurrentFile, Src);
+    // A web page's references resolve against its address; the reader
+    // resolves a local page's against its folder.
+    UString url = THtResourceReader::IsWebURL(parent->CurrentFile) ? CombineURL(parent->CurrentFile, Src) : Src;
     std::string path;
-    UString address = parent->ResourceReader().LocalFile(url, path) ? FromUTF8(path) : url;
+    const bool local = parent->ResourceReader().LocalFile(url, path);
+    UString address = local ? FromUTF8(path) : url;
     for (const THtDocument* d = parent; d; d = ParentDocument(*d))
         if (DocumentAddress(*d) == address)
             return nullptr;
@@ -96,7 +115,7 @@ std::unique_ptr<THtDocument> TChildDocumentElement::Load(const UString& Src)
     child->LoadHTML(text);
     // Its own resources resolve against its address; a page from a data:
     // address has no folder and reads no local file.
-    child->CurrentFile = IsDataURL(url) ? UString() : url;
+    child->CurrentFile = local ? address : IsDataURL(url) ? UString() : url;
     return child;
 }
 

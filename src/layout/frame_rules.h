@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "layout/document_input.h"
 #include "layout/element.h"
 
 namespace qb {
@@ -32,6 +33,12 @@ constexpr int32_t kMaxFrameDocuments = 64;
 UString DocumentAddress(const THtDocument& Doc);
 // How deep Doc lies in frames: 0 for a top-level page.
 int32_t FrameDepth(const THtDocument& Doc);
+
+// Mouse input at document point P of Doc goes on to the document of the
+// frame under it (in the frame's content coordinates): a press or release
+// (Press; Down tells which) or a move. Nothing when no frame with a
+// document is there.
+void ForwardMouseToFrame(THtDocument& Doc, TPointF P, bool Press, bool Down, TShiftState Shift);
 
 // The base of the frame elements: the document it shows, loaded under the
 // rules above from its "src" when the element is first laid out.

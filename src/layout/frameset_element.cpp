@@ -27,11 +27,16 @@ UString CSSNumber(float V)
 
 // The flex item of a length: a fixed basis for pixels and percentages, a
 // grow factor over nothing for shares.
-UString FlexOf(const TFrameLength& L)
+UString FlexOf(const TFrameLength& L, bool Rows)
 {
     switch (L.Kind) {
     case TFrameLength::flPixels: return u"flex:0 0 " + CSSNumber(L.Value) + u"px";
-    case TFrameLength::flPercent: return u"flex:0 0 " + CSSNumber(L.Value) + u"%";
+    case TFrameLength::flPercent:
+        // A percentage of the height: a height, which the flex basis
+        // cannot take here.
+        if (Rows)
+            return u"flex:0 0 auto;height:" + CSSNumber(L.Value) + u"%";
+        return u"flex:0 0 " + CSSNumber(L.Value) + u"%";
     case TFrameLength::flShare: break;
     }
     return u"flex:" + CSSNumber(L.Value) + u" 1 0px";
@@ -110,7 +115,7 @@ void TFrameSetElement::AfterInternalParse()
         TElement* c = Child(i);
         if (!TakesLength(c))
             continue;
-        c->AddVirtualCSS(n < Rows.size() ? FlexOf(Rows[n]) : UString(u"flex:0 0 0px"));
+        c->AddVirtualCSS(n < Rows.size() ? FlexOf(Rows[n], IsRows) : UString(u"flex:0 0 0px"));
         // Frames fill the other way; their content is clipped to them.
         c->AddVirtualCSS(u"min-width:0;min-height:0;overflow:hidden");
         ++n;

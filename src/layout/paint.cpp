@@ -27,6 +27,7 @@
 #include "layout/selection_chars.h"
 #include "layout/svg_element.h"
 #include "layout/svg_paint.h"
+#include "layout/selection_paint.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -74,6 +75,7 @@ public:
         if (Doc.Opacity < 1)
             for (TPaintItem& item : Order.Items)
                 item.Opacity *= std::max(0.f, Doc.Opacity);
+        Doc.Selection().ClearRects();
         PaintPageBackground();
         TPaintScopes scopes(Canvas, Order, PageRect);
         for (const TPaintItem& item : Order.Items) {
@@ -84,6 +86,8 @@ public:
             Paint(item);
         }
         scopes.Finish();
+        PaintBlendedSelection(Doc, Canvas);
+        PaintSelectionHandles(Doc, Canvas);
     }
 
 private:
@@ -150,14 +154,16 @@ private:
             PaintBox(*Item.E, s, Moved(Item.E->AbsoluteBorderRect(), FScroll), Item.Opacity, true, true);
         }
         PaintListMarker(*Item.E, s, Item.Opacity);
-        if (auto* image = dynamic_cast<TImageElement*>(Item.E))
+        if (auto* image = dynamic_cast<TImageElement*>(Item.E)) {
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
-        else if (auto* svg = dynamic_cast<TSVGElement*>(Item.E))
+            PaintReplacedSelection(Doc, Canvas, *image, ContentOf(*image, Moved(BoxOf(*Item.E), FScroll)));
+        } else if (auto* svg = dynamic_cast<TSVGElement*>(Item.E)) {
             PaintSvgContent(Canvas, *svg, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
-        else if (auto* frame = dynamic_cast<TChildDocumentElement*>(Item.E))
+        } else if (auto* frame = dynamic_cast<TChildDocumentElement*>(Item.E)) {
             PaintFrame(*frame, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
-        else if (Item.E->IsReplacedElement())
+        } else if (Item.E->IsReplacedElement()) {
             Item.E->PaintContent(Canvas, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        }
     }
 
     // Shadows, background and border of one box of an element (an inline
@@ -169,7 +175,9 @@ private:
         bool inset = shadow && S.BoxShadow().Inset;
         if (shadow && !inset)
             PaintBoxShadow(S, R, Opacity);
-        if (!IsPageBackground(Doc, Body, &E))
+        if (SelectionCoversCell(Doc, E))
+            PaintSelectedCell(Doc, Canvas, R);
+        else if (!IsPageBackground(Doc, Body, &E))
             qb::PaintBackground(Canvas, Doc, E, R, Opacity, FPage ? *FPage : R);
         if (inset)
             PaintBoxShadow(S, R, Opacity);
@@ -218,6 +226,12 @@ private:
         TRectF content{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
             R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
         E.DrawImage(Canvas, R, content, Opacity);
+    }
+
+    static TRectF ContentOf(const TElement& E, const TRectF& R)
+    {
+        return TRectF{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
+            R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
     }
 
     // A frame shows its document, an iframe without one its placeholder.

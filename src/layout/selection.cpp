@@ -36,14 +36,6 @@ TElement* FirstNonEmptyChild(const TElement* E)
     return nullptr;
 }
 
-TElement* NextLineElement(const TElement* E)
-{
-    for (TElement* e = E->NextElement(); e; e = e->NextElement())
-        if (IsLineElement(e))
-            return e;
-    return nullptr;
-}
-
 } // namespace
 
 TElement* CellOf(const TElement* E)

@@ -9,6 +9,9 @@
 // When both ends of a drag lie in table cells it switches to cell mode:
 // whole cells of the rectangular block between the two are selected.
 
+#include <cstdint>
+#include <vector>
+
 #include "core/geometry.h"
 #include "core/ustring.h"
 #include "layout/document_input.h"
@@ -21,6 +24,13 @@ class TTextElement;
 class TTableCell;
 class TTableElement;
 class THtLineBlock;
+
+// One word of the page: its first and its last box (text boxes break at
+// word separators, so a word is whole boxes); none when both are null.
+struct THtWord {
+    THtLineBlock* StartBlock = nullptr;
+    THtLineBlock* EndBlock = nullptr;
+};
 
 class TDocSelection {
 public:
@@ -67,6 +77,19 @@ public:
     // Words and paragraphs, from a caret in a text element.
     void SelectWordAt(TTextElement& T, int32_t CharPos);
     void SelectPara(TTextElement& T);
+    // The word a double click at CharPos would select, as text; the
+    // selection is left as it was (selection_words.cpp).
+    UString GetWordAt(TTextElement& T, int32_t CharPos);
+    // Replaces the word at CharPos by NewWord, then clears the selection.
+    void ReplaceWordAt(TTextElement& T, int32_t CharPos, UStringView NewWord);
+    // Selects a word: from its first box's start to its last box's end.
+    void SelectWord(const THtWord& W);
+
+    // Keeps the selection as absolute positions (and cell mode), to put it
+    // back after the page was laid out anew; nothing saved restores an
+    // empty selection.
+    void SaveSelection();
+    void RestoreSelection();
 
     // Flat positions: each element takes AbsolutePositionDelta positions.
     int32_t AbsoluteStart() const;
@@ -92,6 +115,26 @@ public:
     // An element is being freed: a selection holding it is cleared.
     void Forget(const TElement* E);
 
+    // The rectangles of selected pictures that a paint collects for the
+    // blended overlay (selection_paint.h), in rows: one to the right of the
+    // last on its row follows it, one to its left comes before it, others
+    // go after the last one starting no lower. Emptied by every paint.
+    void AddRect(const TRectF& R);
+    const std::vector<TRectF>& Rects() const { return FRects; }
+    void ClearRects() { FRects.clear(); }
+
+    // The document points of the start and end handles, as the last paint
+    // with TouchEnabled put them; AtPoint: whether P (document
+    // coordinates) is on one, and on the left (start) one.
+    TPointF LeftPoint{0, 0}, RightPoint{0, 0};
+    bool AtPoint(TPointF P, bool& Left) const;
+
+    // A press within this many milliseconds after a double click selects
+    // the paragraph; the clock is replaceable for tests.
+    static constexpr int64_t kTriplePressMs = 500;
+    int64_t (*Clock)() = SteadyMilliseconds;
+    static int64_t SteadyMilliseconds();
+
 private:
     void UpdateCellMode();
     bool SelectWordInBox(THtLineBlock* B, int32_t CharPos, bool Left, bool Right);
@@ -99,6 +142,11 @@ private:
     THtDocument& FDocument;
     TElement* FStart = nullptr;
     TElement* FEnd = nullptr;
+    std::vector<TRectF> FRects;
+    int32_t FSavedStart = -1, FSavedEnd = -1;
+    bool FSavedCellMode = false;
+    int64_t FDoubleClickAt = -1; // when the last double click came; -1: none
+    bool FKeepOnMove = false;    // a press selected a paragraph
 };
 
 // The table cell of E: E itself or its nearest td or th ancestor.

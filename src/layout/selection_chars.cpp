@@ -43,6 +43,14 @@ bool IsLineElement(const TElement* E)
     return E && (E->IsText() || E->IsLineBreak() || E->IsReplacedElement());
 }
 
+TElement* NextLineElement(const TElement* E)
+{
+    for (TElement* e = E->NextElement(); e; e = e->NextElement())
+        if (IsLineElement(e))
+            return e;
+    return nullptr;
+}
+
 int32_t FirstChar(const TElement& E)
 {
     const TTextElement* t = AsText(&E);

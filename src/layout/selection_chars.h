@@ -27,6 +27,8 @@ TTableCell* AsCell(const TElement* E);
 // An element that takes room in a line as a whole or in characters: text,
 // line breaks and replaced elements.
 bool IsLineElement(const TElement* E);
+// The first line element after E in document order; none at the end.
+TElement* NextLineElement(const TElement* E);
 
 int32_t FirstChar(const TElement& E);
 int32_t LastChar(const TElement& E);

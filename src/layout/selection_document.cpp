@@ -115,9 +115,21 @@ void TDocSelection::MouseDown(TPointF P, TShiftState Shift)
     int32_t pos = 0;
     if (!FDocument.GetNearestElement(P, e, pos))
         return;
+    FKeepOnMove = false;
     if (Shift & ssDouble) {
+        FDoubleClickAt = Clock();
         if (TTextElement* t = AsText(e))
             SelectWordAt(*t, pos);
+        return;
+    }
+    // A press soon after a double click selects the paragraph; moving the
+    // pointer while it is held keeps it.
+    const bool triple = FDoubleClickAt >= 0 && Clock() - FDoubleClickAt <= kTriplePressMs;
+    FDoubleClickAt = -1;
+    if (triple) {
+        if (TTextElement* t = AsText(e))
+            SelectPara(*t);
+        FKeepOnMove = true;
         return;
     }
     if (!FStart)
@@ -127,7 +139,7 @@ void TDocSelection::MouseDown(TPointF P, TShiftState Shift)
 void TDocSelection::MouseMove(TPointF P, TShiftState State)
 {
     // The press of a double click moves nothing: it selected a word.
-    if (!(State & ssLeft) || (State & ssDouble) || !FDocument.EnableSelection || !FStart || FDocument.DragElement
+    if (!(State & ssLeft) || (State & ssDouble) || FKeepOnMove || !FDocument.EnableSelection || !FStart || FDocument.DragElement
         || FDocument.SizingElement)
         return;
     TElement* oldEnd = FEnd;

@@ -87,6 +87,38 @@ TEST_F(Frames, IFrameShowsItsPageInItsContentBox)
         << records;
 }
 
+TEST_F(Frames, APageNamedRelativeToTheWorkingFolder)
+{
+    // A page file given by its bare name: its frames come from its folder.
+    Page("sub/inner.html", "<p>inside</p>");
+    Page("page.html", "<iframe id=f src='sub/inner.html'></iframe>");
+    const fs::path was = fs::current_path();
+    fs::current_path(Site);
+    auto doc = Load("page.html");
+    fs::current_path(was);
+    THtDocument* child = ChildOf(*doc, u"f");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->CurrentFile, FromUTF8(fs::canonical(Site / "sub/inner.html").string()));
+}
+
+TEST_F(Frames, MouseInputReachesTheFramesDocument)
+{
+    Page("inner.html", "<p style='margin:0'>hello world</p>");
+    auto doc = Load(Page("page.html", "<p style='margin:0'>top</p><iframe id=f src='inner.html' "
+                                      "style='padding:2px;border:3px solid red'></iframe>"));
+    THtDocument* child = ChildOf(*doc, u"f");
+    ASSERT_TRUE(child);
+    // The content box starts at (5, 15): a drag over "ello" of the frame's page.
+    doc->OnMouseDown(10, 20, true, ssLeft);
+    doc->OnMouseMove(30, 20, ssLeft);
+    doc->OnMouseDown(30, 20, false, 0);
+    EXPECT_EQ(ToUTF8(child->GetSelectedText()), "ello");
+    // A double click there selects the frame's word.
+    doc->OnMouseDown(40, 20, true, ssLeft | ssDouble);
+    doc->OnMouseDown(40, 20, false, 0);
+    EXPECT_EQ(ToUTF8(child->GetSelectedText()), "world");
+}
+
 TEST_F(Frames, PlaceholderUntilTheDocumentExists)
 {
     // No source, one that does not exist, one outside the page's folder.
@@ -178,7 +210,7 @@ TEST_F(Frames, FrameSetSplitsRowsAndColumns)
     Page("a.html", "<p>a</p>");
     Page("b.html", "<p>b</p>");
     auto doc = Load(Page("set.html",
-                         "<frameset rows='30,*,30'><frame id=top src='a.html'>"
+                         "<frameset rows='30,*,10%'><frame id=top src='a.html'>"
                          "<frameset id=middle cols='25%,2*,*'><frame id=l src='b.html'><frame id=m><frame id=r></frameset>"
                          "<frame id=bottom src='b.html'></frameset>"),
         400, 300);
