@@ -107,12 +107,14 @@ THtImageEntry* THtDocument::LoadImageNow(UStringView Url, UStringView Key, TElem
     } else if (OnGetImage) {
         data = OnGetImage(*this, Url, Element);
         image = PictureOf(kind, data, AsciiLower(Url).find(u".svg") != UString::npos);
-    } else if (!OnGetUrl && !global.OnGetUrl) {
+    } else {
+        // The bytes as they are, under the reader's rules, even when a host
+        // answers text requests: a picture passed through text is corrupted.
         std::string bytes;
         if (ResourceReader().Read(Url, bytes))
             image = PictureOf(kind, AsSpan(bytes), false);
     }
-    if (!image && (OnGetUrl || global.OnGetUrl)) {
+    if (!image && !OnGetImageObject && !OnGetImage && (OnGetUrl || global.OnGetUrl)) {
         UString text = GetURL(Url, Element);
         if (!text.empty()) {
             std::string bytes = EncodeAnsi(text);

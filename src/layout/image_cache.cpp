@@ -1,6 +1,9 @@
 #include "layout/image_cache.h"
 
 #include "core/ascii_text.h"
+#include "core/ustring.h"
+#include "graphics/canvas_kind.h"
+#include "layout/svg_picture.h"
 
 namespace qb {
 
@@ -63,19 +66,20 @@ UString ImageCacheKey(UStringView Url)
 
 bool IsSvgMarkup(std::string_view Data)
 {
-    return Data.starts_with("<svg") || Data.starts_with("<?xml");
+    return LooksLikeSvgMarkup(FromUTF8(Data.substr(0, 64)));
 }
 
 bool IsSvgMarkup(UStringView Data)
 {
-    return Data.starts_with(u"<svg") || Data.starts_with(u"<?xml");
+    return LooksLikeSvgMarkup(Data);
 }
 
 std::unique_ptr<THtImage> MakeSvgPicture(const THtCanvasKind& Kind, std::string_view Markup)
 {
-    (void)Kind;
-    (void)Markup;
-    return nullptr;
+    std::unique_ptr<THtImage> image = Kind.CreateImage();
+    if (!image || !RenderSvgPicture(*image, FromUTF8(Markup), NestedSvgPictureDepth(), Kind))
+        return nullptr;
+    return image;
 }
 
 } // namespace qb

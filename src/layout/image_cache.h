@@ -56,12 +56,13 @@ UString ImageCacheKey(UStringView Url);
 // The payload of a "data:" address: after the first ",", without a leading
 // "base64,".
 UStringView DataPayload(UStringView Url);
-// Whether bytes (or a payload) are SVG markup: "<svg" or "<?xml" at the start.
+// Whether bytes (or a payload) are SVG markup: "<svg" or "<?xml" at the
+// start, after blanks.
 bool IsSvgMarkup(std::string_view Data);
 bool IsSvgMarkup(UStringView Data);
 
-// The hook for SVG pictures: the recorded picture of SVG markup. This build
-// draws none yet: it returns no picture, so SVG addresses show the placeholder.
+// The recorded picture of SVG markup (UTF-8), drawn one nesting level below
+// the SVG picture this thread is drawing (if any); none when it draws nothing.
 std::unique_ptr<THtImage> MakeSvgPicture(const THtCanvasKind& Kind, std::string_view Markup);
 
 } // namespace qb

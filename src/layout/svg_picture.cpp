@@ -87,6 +87,11 @@ void AdoptPictures(THtDocument& Doc, THtMetaList& List)
 
 } // namespace
 
+int NestedSvgPictureDepth()
+{
+    return tPictureDepth + 1;
+}
+
 bool LooksLikeSvgMarkup(UStringView Text)
 {
     size_t i = 0;
@@ -171,7 +176,7 @@ THtImage* SvgElementImage(TSVGBaseElement& E)
     UString text = FromUTF8(std::string_view(bytes).substr(0, 64));
     if (LooksLikeSvgMarkup(text)) {
         std::unique_ptr<THtImage> image = kind.CreateImage();
-        if (image && RenderSvgPicture(*image, FromUTF8(bytes), tPictureDepth + 1, kind))
+        if (image && RenderSvgPicture(*image, FromUTF8(bytes), NestedSvgPictureDepth(), kind))
             E.Picture = std::move(image);
         return E.Picture.get();
     }

@@ -34,6 +34,10 @@ bool RenderSvgPicture(THtImage& Image, UStringView Markup, int NestingDepth, con
 // The same through Image's canvas kind, else the default kind.
 bool RenderSvgPicture(THtImage& Image, UStringView Markup, int NestingDepth);
 
+// The nesting depth of a picture asked for now: 0 outside any SVG picture,
+// one more than the SVG picture this thread is drawing.
+int NestedSvgPictureDepth();
+
 // The recording kind that measures with Kind (made once per kind).
 const THtCanvasKind& RecordingKindFor(const THtCanvasKind& Kind);
 

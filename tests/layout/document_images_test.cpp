@@ -241,10 +241,12 @@ protected:
         fs::resize_file(Site / "huge.png", THtResourceReader::kMaxResourceBytes + 1);
     }
     // The width of the picture at Src on a page loaded from the site folder.
-    float WidthFromSite(const std::string& Src)
+    float WidthFromSite(const std::string& Src, bool HostAnswersText = false)
     {
         WriteFile(Site / "page.html", "<!DOCTYPE html><style>body{margin:0}</style><img id=i src='" + Src + "'>");
         THtDocument doc(&FixedMetricCanvasKind());
+        if (HostAnswersText) // as a view does for style sheets
+            doc.OnGetUrl = [](THtDocument&, UStringView, TElement*) { return UString(); };
         doc.LoadfromFile(FromUTF8((Site / "page.html").string()));
         doc.Layout(200, 600);
         return Img(doc, u"i").Loaded() ? test::BoxOf(doc, u"i").Width() : 0;
@@ -265,6 +267,10 @@ TEST_F(ImageSources, LocalFilesOnlyBesideALocalPage)
     EXPECT_EQ(WidthFromSite("pipe.png"), 0);  // no device or pipe (and no hang)
     EXPECT_EQ(WidthFromSite("huge.png"), 0);  // over the cap
     EXPECT_EQ(WidthFromSite("/form/logo"), 0); // the host's objects
+    // A host answering text requests still gets pictures read as bytes
+    // under the same rules.
+    EXPECT_EQ(WidthFromSite("pic.png", true), 11);
+    EXPECT_EQ(WidthFromSite("../secret.png", true), 0);
     // A page made in memory reads no local file, not even by full path.
     auto doc = Page(FromUTF8("<img id=i src='" + (Site / "pic.png").string() + "'>"));
     EXPECT_FALSE(Img(*doc, u"i").Loaded());
@@ -285,15 +291,25 @@ TEST(ImageData, CappedAt16MiBDecoded)
     EXPECT_EQ(test::BoxOf(*over, u"i").Width(), 16);
 }
 
-// SVG payloads go to the SVG hook, not to the Base64 decoder; until it
-// draws, they show the placeholder.
-TEST(ImageData, SvgPayloadsGoToTheSvgHook)
+// SVG payloads become recorded pictures of the drawing's size, raw or
+// Base64; markup that draws nothing leaves the placeholder.
+TEST(ImageData, SvgPayloadsBecomeRecordedPictures)
 {
     EXPECT_TRUE(IsSvgMarkup(DataPayload(u"data:image/svg+xml,<svg width='5'/>")));
     EXPECT_TRUE(IsSvgMarkup(std::string_view("<?xml version='1.0'?><svg/>")));
-    auto doc = Page(u"<img id=i src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg'/>\">");
-    EXPECT_FALSE(Img(*doc, u"i").Loaded());
-    EXPECT_TRUE(Img(*doc, u"i").Entry()->Failed());
+    EXPECT_FALSE(IsSvgMarkup(std::string_view("GIF89a")));
+    const UString svg = u"<svg xmlns='http://www.w3.org/2000/svg' width='40' height='25'><rect width='40' height='25' fill='red'/></svg>";
+    for (const UString& url : {u"data:image/svg+xml," + svg, u"data:image/svg+xml;base64," + Base64EncodeText(svg, TBase64Lines::Unbroken)}) {
+        auto doc = Page(u"<img id=i src=\"" + url + u"\">");
+        TImageElement& img = Img(*doc, u"i");
+        ASSERT_TRUE(img.Loaded()) << ToUTF8(url);
+        EXPECT_TRUE(img.Image()->IsMeta());
+        TRectF box = test::BoxOf(*doc, u"i");
+        EXPECT_EQ(box.Width(), 40);
+        EXPECT_EQ(box.Height(), 25);
+    }
+    auto empty = Page(u"<img id=i src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>\">");
+    EXPECT_FALSE(Img(*empty, u"i").Loaded());
 }
 
 class ImageWeb : public ::testing::Test {
