@@ -47,7 +47,7 @@ QImage PagePicture(THtDocument& Doc, int Width)
 bool PageSettled(const THtPanel& Panel)
 {
     const THtDocument* doc = Panel.Doc();
-    return !doc || (!doc->NeedRecalc && !doc->StylesChanged && !doc->NeedRepaint);
+    return !doc || (!doc->NeedRecalc && !doc->StylesChanged && !doc->NeedRepaint && doc->AllImagesLoaded());
 }
 
 } // namespace

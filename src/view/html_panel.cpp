@@ -106,6 +106,8 @@ void THtPanel::BuildDocument()
     // Parsing starts a page without a file; the base comes after.
     doc->CurrentFile = FCurrentFile;
     doc->WebLoading = FWebLoading;
+    doc->BackgroundImageLoading = FBackgroundImageLoading;
+    doc->LazyImageLoading = FLazyImageLoading;
     FDoc = std::move(doc);
     FLastClientWidth = -1;
     FSizePass = 0;
@@ -526,9 +528,13 @@ void THtPanel::ImageTimerTick()
         FImageTimer->stop();
         return;
     }
-    // Loader threads only set flags; the paint picks the pictures up.
+    // Loader threads only hand pictures over; taking them in marks the page
+    // for layout and repaint.
+    FDoc->ProcessImageLoads();
     if (FDoc->NeedRepaint)
         viewport()->update();
+    if (FDoc->AllImagesLoaded() && !FLazyImageLoading)
+        FImageTimer->stop();
 }
 
 } // namespace qb

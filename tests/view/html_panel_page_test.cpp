@@ -3,12 +3,15 @@
 // host's OnGetURL, the timer of background picture loading, and the
 // layout width under AdaptiveZoom.
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/temp_dir.h"
+#include "layout/layout_test_support.h"
 #include "net/local_server.h"
 #include "view/html_panel.h"
 #include "view_test_support.h"
@@ -99,23 +102,42 @@ TEST(HtPanelPageSources, TheHostsOnGetURLAnswersInstead)
     EXPECT_EQ(asked, (std::vector<std::u16string>{u"bad.css", u"ok.css"}));
 }
 
-TEST(HtPanelPageSources, TheLoadingTimerRepaintsWhatTheDocumentAsks)
+// A picture from a slow server: the page is painted meanwhile; the timer takes the picture in, lays the page out to its size
+// and stops once nothing loads.
+TEST(HtPanelPageSources, TheLoadingTimerTakesLatePicturesIn)
 {
-    auto panel = ShownPanel(u"<p>x</p>");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage picture(37, 23, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    TLocalServer server;
+    const UString url = FromUTF8(server.Url("http", "/late?secs=0.4&ct=image/png&hex=" + Hex(png.toStdString())));
+    auto panel = ShownPanel(u"");
+    panel->SetWebLoading(true);
     panel->SetBackgroundImageLoading(true);
-    panel->SetHTML(u"<p>y</p>");
+    panel->SetHTML(u"<body style='margin:0'><img id=i src='" + url + u"'></body>");
     ProcessEvents();
+    TElement* img = ById(*panel->Doc(), u"i");
+    EXPECT_EQ(img->AbsoluteBorderRect().Width(), 0); // still loading: painted without it
     const int32_t painted = panel->Doc()->PaintCount;
-    // Ticks with nothing asked paint nothing.
-    QTest::qWait(450);
-    EXPECT_EQ(panel->Doc()->PaintCount, painted);
-    // A loader thread only sets the flag; a tick paints.
-    panel->Doc()->NeedRepaint = true;
+    EXPECT_GT(painted, 0);
     QElapsedTimer clock;
     clock.start();
-    while (panel->Doc()->PaintCount == painted && clock.elapsed() < 2000)
+    while (img->AbsoluteBorderRect().Width() != 37 && clock.elapsed() < 5000)
         QTest::qWait(20);
+    EXPECT_EQ(img->AbsoluteBorderRect().Width(), 37);
+    EXPECT_EQ(img->AbsoluteBorderRect().Height(), 23);
     EXPECT_GT(panel->Doc()->PaintCount, painted);
+    EXPECT_TRUE(panel->Doc()->AllImagesLoaded());
+    // Nothing loads any more: ticks paint nothing.
+    ProcessEvents();
+    const int32_t settled = panel->Doc()->PaintCount;
+    QTest::qWait(450);
+    EXPECT_EQ(panel->Doc()->PaintCount, settled);
 }
 
 TEST(HtPanelPageSources, AdaptiveZoomLaysOutForTheZoomedWidth)
