@@ -270,6 +270,17 @@ TEST_F(ImageSources, LocalFilesOnlyBesideALocalPage)
     EXPECT_FALSE(Img(*doc, u"i").Loaded());
 }
 
+// Backgrounds take their pictures from the same cache, under the same rules.
+TEST_F(ImageSources, BackgroundPictures)
+{
+    auto records = [&](const std::string& Src) {
+        return test::PaintedRecords(FromUTF8("<div style='width:30px;height:30px;background:url(" + Src + ")'></div>"),
+            200, [&](THtDocument& Doc) { Doc.CurrentFile = FromUTF8((Site / "page.html").string()); });
+    };
+    EXPECT_NE(records("pic.png").find("image 0 0 11 12 11 12\n"), std::string::npos) << records("pic.png");
+    EXPECT_EQ(records("../secret.png").find("image"), std::string::npos);
+}
+
 TEST(ImageData, CappedAt16MiBDecoded)
 {
     // A picture followed by padding: just under and just over the cap.
