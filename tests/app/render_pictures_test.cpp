@@ -18,6 +18,7 @@
 #include "graphics/qt/qt_canvas_kind.h"
 #include "layout/document.h"
 #include "layout/image_element.h"
+#include "layout/image_test_support.h"
 #include "net/inet_client.h"
 #include "net/local_server.h"
 #include "temp_dir.h"
@@ -48,16 +49,7 @@ std::string Png(int W, int H)
     return bytes.toStdString();
 }
 
-std::string Hex(std::string_view Bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : Bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
+using qb::test::Hex;
 
 void WriteFile(const fs::path& Path, std::string_view Bytes)
 {
