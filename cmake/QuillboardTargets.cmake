@@ -1,12 +1,32 @@
 # Helpers shared by the subsystem, test, benchmark and fuzz folders.
 
-# qb_add_library(NAME SOURCES... DEPENDS deps...)
+# qb_add_library(NAME [INTERNAL] SOURCES... DEPENDS deps...)
 # A subsystem is a static library; it sees headers from src/ as <core/...>, <markup/...>.
+# Unless INTERNAL, `cmake --install` installs it with its headers (under
+# include/quillboard/<subsystem>/) and exports it as Quillboard::<name
+# without qb_>, for programs that embed the engine (see src/CMakeLists.txt).
 function(qb_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERNAL" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quillboard>)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  if(ARG_INTERNAL)
+    return()
+  endif()
+  string(REGEX REPLACE "^qb_" "" export_name ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${export_name})
+  # Objects built with sanitizers need their run-time in the program that
+  # links them; inside this build the top-level link options give it.
+  if(QB_INSTRUMENT_LINK_FLAGS)
+    target_link_options(${name} INTERFACE $<INSTALL_INTERFACE:${QB_INSTRUMENT_LINK_FLAGS}>)
+  endif()
+  install(TARGETS ${name} EXPORT QuillboardTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH subsystem ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.inc)
+  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quillboard/${subsystem})
 endfunction()
 
 # qb_add_test(NAME [THREADED] SOURCES... DEPENDS deps...)

@@ -71,8 +71,10 @@ UString CombineURL(UStringView base, UStringView reference)
         // "http://host" with no path: the folder is the root, not "http://".
         return UString(path).append(u"/").append(reference);
     }
+    // A base without a folder ("page.html") names a file in the current
+    // folder: the reference stands alone rather than glued to its name.
     if (lastSlash == UStringView::npos)
-        return UString(base).append(reference);
+        return UString(reference);
     return UString(path.substr(0, lastSlash + 1)).append(reference);
 }
 

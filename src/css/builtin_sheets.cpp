@@ -39,6 +39,7 @@ textarea, input, select { display: inline; padding: 0 2 0 2 }
 input[type=submit] { padding: 3px 3px }
 input[type=hidden] { display: none }
 input[type=radio] { appearance: radio }
+input:invalid { background-color: #ffe0e0 }
 big { font-size: 1.17em }
 small, sub, sup { font-size: .83em }
 sub { vertical-align: sub }

@@ -107,6 +107,8 @@ void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
 {
     if (Root->QuirksMode())
         Styles.Assign(CompatibilityStyleSheet());
+    if (!HostStyles.empty())
+        ParseStyles(HostStyles);
     WalkTree(Root, [&](THtNode* n) {
         if (n->TagId() == THtTagId::Style) {
             UStringView type = n->GetAttribute(u"type");

@@ -28,8 +28,8 @@ public:
     TCSSCascade& operator=(const TCSSCascade&) = delete;
 
     // Parses the style elements and linked sheets of the tree into Styles
-    // (and, when the tree is in quirks mode, the compatibility sheet first),
-    // follows imports, and evaluates the media queries.
+    // (and, when the tree is in quirks mode, the compatibility sheet first,
+    // then HostStyles), follows imports, and evaluates the media queries.
     void CollectStyleSheets(TStyledHTMLNode* Root);
     // Parses style text into Styles.
     void ParseStyles(UStringView StyleText, UStringView BaseURL = {});
@@ -58,6 +58,9 @@ public:
     static constexpr int32_t kMinFilteredChains = 32;
     float DefaultFontSize = 16;
     UString BaseURL;
+    // Style text of the host's (a view's), parsed before the page's own
+    // sheets of every collection.
+    UString HostStyles;
     // Supplies the text of a linked or imported sheet; false when it cannot.
     std::function<bool(UStringView URL, UString& Text)> OnGetURL;
     // Where transitions and key-frame animations run; none: styles do not move.

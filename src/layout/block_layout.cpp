@@ -223,7 +223,8 @@ void TElement::CalcBlockBoxes(TFlow& Flow)
     const TBaseElementStyle* s = Style();
     if (FFloatMap)
         FFloatMap->Clear();
-    if (Count() > 0 || Before() || After()) {
+    // A replaced element's children are not laid out (an svg draws its own).
+    if (!IsReplacedElement() && (Count() > 0 || Before() || After())) {
         if (!SelfFlow)
             SelfFlow = std::make_unique<TFlow>(this);
         SelfFlow->Reset();

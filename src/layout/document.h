@@ -20,6 +20,7 @@
 #include "graphics/canvas.h"
 #include "graphics/canvas_kind.h"
 #include "graphics/font.h"
+#include "layout/control_factory.h"
 #include "layout/data_images.h"
 #include "layout/document_input.h"
 #include "layout/element.h"
@@ -102,6 +103,9 @@ public:
     // new ones).
     IHtScrollBarFactory* ScrollBars() const { return FScrollBars.get(); }
     void SetScrollBars(std::shared_ptr<IHtScrollBarFactory> AFactory);
+    // Native form controls: the view's factory (none headless) and the
+    // elements holding one (control_factory.h).
+    THtNativeControls NativeControls;
     // The scrolling elements, kept by their OverflowData.
     void RegisterOverflow(class TOverflowData* O);
     void UnregisterOverflow(class TOverflowData* O);
@@ -344,6 +348,12 @@ public:
     THtImageCache& Images() { return FImages; }
     // Any thread: steps the animated pictures by Step ms; true when a frame changed.
     bool AnimateImages(int32_t Step);
+
+    // --- Frames (frame_rules.h) ---
+    // The frame element showing this document (none for a top-level page)
+    // and the resolved address the frame loaded it from.
+    TElement* OwnerFrame = nullptr;
+    UString FrameAddress;
 
     // --- Viewport and zoom (document_zoom.cpp) ---
     // Dots per inch of the device the viewport is measured in.

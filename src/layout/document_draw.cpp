@@ -106,7 +106,9 @@ void THtDocument::PaintScene(void* Canvas, const TRect& ViewPort, const TRect& C
             surface.FillRectangle(surface.GetBrush(DefaultBackgroundColor), visible);
             surface.RestoreState();
         }
+        NativeControls.BeginPaint();
         PaintDocument(*this, surface, visible);
+        NativeControls.EndPaint();
     } catch (...) {
         surface.EndScene();
         throw;

@@ -10,6 +10,8 @@
 #include "layout/paint_order.h"
 #include "layout/paint_transform.h"
 #include "layout/rounded_clip.h"
+#include "layout/svg_element.h"
+#include "layout/svg_paint.h"
 #include "layout/text_element.h"
 
 namespace qb {
@@ -170,8 +172,13 @@ TElement* THtDocument::ElementAtPoint(TPointF P)
         const TBaseElementStyle* s = e.Style();
         if (!Hittable(s))
             continue;
-        if (s->Display() == dsInline ? InlineHolds(e, p) : BoxHolds(e, *s, p))
+        if (s->Display() == dsInline ? InlineHolds(e, p) : BoxHolds(e, *s, p)) {
+            // An svg answers with the shape under the point.
+            if (auto* svg = dynamic_cast<TSVGElement*>(&e))
+                if (TElement* shape = SvgElementAt(*svg, e.AbsoluteBorderRect(), p))
+                    return shape;
             return &e;
+        }
     }
     return nullptr;
 }

@@ -107,6 +107,11 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
                 BeginSizing(FInput.Pressed, p);
             Event.Target = FInput.Pressed;
             ElementMouseDown(*FInput.Pressed);
+            // Form controls act on the press (a check box toggles, a label
+            // passes it to its control).
+            if (Shift & ssLeft)
+                for (TElement* e = FInput.Pressed; e && e != this && !e->DoMouseDown(true); e = e->ElementParent()) {
+                }
         }
     } else if (TElement* pressed = FInput.Pressed) {
         FInput.Pressed = nullptr;

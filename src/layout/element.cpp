@@ -9,12 +9,17 @@
 
 #include "core/ascii_text.h"
 #include "core/exception.h"
+#include "graphics/path.h"
 #include "layout/document.h"
 #include "layout/element_style.h"
 #include "layout/floats.h"
+#include "layout/form_elements.h"
 #include "layout/image_element.h"
+#include "layout/svg_element.h"
 #include "layout/overflow_data.h"
 #include "layout/flow.h"
+#include "layout/frameset_element.h"
+#include "layout/iframe_element.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 #include "markup/node_list.h"
@@ -39,8 +44,11 @@ struct TClassRegistry {
     {
         Asterisk = TElement::Class();
         Text = TTextElement::Class();
-        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th})
+        for (THtTagId id : {THtTagId::Br, THtTagId::Img, THtTagId::Table, THtTagId::Tr, THtTagId::Td, THtTagId::Th,
+                 THtTagId::Input, THtTagId::Select, THtTagId::TextArea, THtTagId::FieldSet, THtTagId::Label, THtTagId::Svg,
+                 THtTagId::IFrame, THtTagId::FrameSet, THtTagId::Frame})
             ByTagId[size_t(id)] = BuiltinClass(id);
+        ByName.emplace_back(u"!", THtCommentElement::Class());
     }
 
     // The classes the registry starts with; none for other tags.
@@ -53,6 +61,15 @@ struct TClassRegistry {
         case THtTagId::Tr: return TTableRow::Class();
         case THtTagId::Td:
         case THtTagId::Th: return TTableCell::Class();
+        case THtTagId::Svg: return TSVGElement::Class();
+        case THtTagId::Input: return TInputElement::Class();
+        case THtTagId::Select: return TSelectElement::Class();
+        case THtTagId::TextArea: return TTextAreaElement::Class();
+        case THtTagId::FieldSet: return TFieldSetElement::Class();
+        case THtTagId::Label: return THtLabelElement::Class();
+        case THtTagId::IFrame: return TIFrameElement::Class();
+        case THtTagId::FrameSet: return TFrameSetElement::Class();
+        case THtTagId::Frame: return TFrameElement::Class();
         default: return nullptr;
         }
     }
@@ -127,6 +144,12 @@ void UnregisterLayoutElementClass(UStringView Tag)
 }
 
 TElement::TElement() = default;
+
+std::unique_ptr<THtPath> TElement::BorderClipPath(const THtCanvasKind& Kind, const TRectF& BorderBox) const
+{
+    (void)Kind, (void)BorderBox;
+    return nullptr;
+}
 
 TElement::~TElement()
 {

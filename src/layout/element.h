@@ -23,6 +23,9 @@ namespace qb {
 
 class THtDocument;
 class TFlow;
+class THtCanvas;
+class THtCanvasKind;
+class THtPath;
 class TBlockFloats;
 
 // Size-definiteness bits of SizeFlags: per dimension a pair, the low bit
@@ -113,6 +116,26 @@ public:
     // Places the element at its first box: floats, relative offsets; an
     // absolutely or fixed positioned element goes to its static position.
     void PlaceElement(TFlow& Flow);
+
+    // --- Painting and input hooks of element classes ---
+    // Paints what the class draws inside its box (form controls' faces and
+    // values) after the background and border; BorderBox is where the
+    // element's border box is painted.
+    virtual void PaintContent(THtCanvas& Canvas, const TRectF& BorderBox, float Opacity)
+    {
+        (void)Canvas, (void)BorderBox, (void)Opacity;
+    }
+    // A clip the border is painted through (a field set's legend breaks it);
+    // none for most elements.
+    virtual std::unique_ptr<THtPath> BorderClipPath(const THtCanvasKind& Kind, const TRectF& BorderBox) const;
+    // A left press (Down) or release on the element or inside it, after the
+    // document's own handling; true when the element acted on it (its
+    // ancestors are then not asked).
+    virtual bool DoMouseDown(bool Down)
+    {
+        (void)Down;
+        return false;
+    }
 
     // --- Positioning (positioning.cpp) ---
     // The offset of a relatively positioned element (0, 0 for others).

@@ -1,6 +1,8 @@
 #include "layout/image_cache.h"
 
 #include "core/ascii_text.h"
+#include "graphics/canvas_kind.h"
+#include "layout/svg_picture.h"
 
 namespace qb {
 
@@ -73,9 +75,26 @@ bool IsSvgMarkup(UStringView Data)
 
 std::unique_ptr<THtImage> MakeSvgPicture(const THtCanvasKind& Kind, std::string_view Markup)
 {
-    (void)Kind;
-    (void)Markup;
-    return nullptr;
+    // A picture's temporary document styles its own img elements, which may
+    // hold SVG pictures again: the nesting is counted per thread.
+    thread_local int depth = 0;
+    if (depth > kMaxSvgPictureNesting || Markup.size() > kMaxSvgPictureChars)
+        return nullptr;
+    std::unique_ptr<THtImage> image = Kind.CreateImage();
+    ++depth;
+    bool drawn = false;
+    try {
+        drawn = RenderSvgPicture(*image, FromUTF8(Markup), depth - 1, Kind);
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
+    if (!drawn)
+        return nullptr;
+    image->SetLoaded(true);
+    image->State = hisLoaded;
+    return image;
 }
 
 } // namespace qb

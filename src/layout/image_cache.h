@@ -60,8 +60,8 @@ UStringView DataPayload(UStringView Url);
 bool IsSvgMarkup(std::string_view Data);
 bool IsSvgMarkup(UStringView Data);
 
-// The hook for SVG pictures: the recorded picture of SVG markup. This build
-// draws none yet: it returns no picture, so SVG addresses show the placeholder.
+// The recorded picture of SVG markup (RenderSvgPicture); none when nothing
+// is drawn or pictures nest deeper than kMaxSvgPictureNesting.
 std::unique_ptr<THtImage> MakeSvgPicture(const THtCanvasKind& Kind, std::string_view Markup);
 
 } // namespace qb

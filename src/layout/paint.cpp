@@ -14,6 +14,8 @@
 #include "layout/corner_radii.h"
 #include "layout/document.h"
 #include "layout/flow.h"
+#include "layout/frame_rules.h"
+#include "layout/iframe_element.h"
 #include "layout/image_element.h"
 #include "layout/inline_fragments.h"
 #include "layout/list_marker.h"
@@ -23,6 +25,8 @@
 #include "layout/paint_scopes.h"
 #include "layout/rounded_clip.h"
 #include "layout/selection_chars.h"
+#include "layout/svg_element.h"
+#include "layout/svg_paint.h"
 #include "layout/table_element.h"
 #include "layout/text_element.h"
 
@@ -148,6 +152,12 @@ private:
         PaintListMarker(*Item.E, s, Item.Opacity);
         if (auto* image = dynamic_cast<TImageElement*>(Item.E))
             PaintImage(*image, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        else if (auto* svg = dynamic_cast<TSVGElement*>(Item.E))
+            PaintSvgContent(Canvas, *svg, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        else if (auto* frame = dynamic_cast<TChildDocumentElement*>(Item.E))
+            PaintFrame(*frame, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
+        else if (Item.E->IsReplacedElement())
+            Item.E->PaintContent(Canvas, Moved(BoxOf(*Item.E), FScroll), Item.Opacity);
     }
 
     // Shadows, background and border of one box of an element (an inline
@@ -166,7 +176,12 @@ private:
         auto* cell = dynamic_cast<TTableCell*>(&E);
         if (cell && cell->Table() && cell->Table()->Collapsed())
             PaintCollapsedEdges(*cell, R, Opacity);
-        else
+        else if (std::unique_ptr<THtPath> clip = E.BorderClipPath(Canvas.Kind(), R)) {
+            Canvas.SaveState();
+            Canvas.IntersectClip(*clip);
+            PaintBorder(E, S, R, Opacity, Start, End);
+            Canvas.RestoreState();
+        } else
             PaintBorder(E, S, R, Opacity, Start, End);
     }
 
@@ -203,6 +218,13 @@ private:
         TRectF content{R.Left + E.BorderLeft + E.PaddingLeft, R.Top + E.BorderTop + E.PaddingTop,
             R.Right - E.BorderRight - E.PaddingRight, R.Bottom - E.BorderBottom - E.PaddingBottom};
         E.DrawImage(Canvas, R, content, Opacity);
+    }
+
+    // A frame shows its document, an iframe without one its placeholder.
+    void PaintFrame(TChildDocumentElement& E, const TRectF& R, float Opacity)
+    {
+        if (!E.PaintChild(Canvas, R) && dynamic_cast<TIFrameElement*>(&E))
+            PaintFramePlaceholder(Canvas, Doc.Fonts(), E.ContentBox(R), Opacity);
     }
 
     TRectF BoxOf(TElement& E) const

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CombineURLTest,
         // The folder ends before the query.
         CombineCase{u"http://host.example/a/b.php?next=/x/y", u"c.png", u"http://host.example/a/c.png"},
         CombineCase{u"/home/user/page.html", u"img/c.png", u"/home/user/img/c.png"},
-        CombineCase{u"", u"c.png", u"c.png"}),
+        CombineCase{u"", u"c.png", u"c.png"},
+        CombineCase{u"x.css", u"y.css", u"y.css"},
+        CombineCase{u"page.html?q=a/b", u"c.png", u"c.png"}),
     [](const auto& info) { return qb::test::CaseName(info.index, info.param.reference); });
 
 TEST(URLEncodeTest, EncodesForQueryStrings)

@@ -1,6 +1,7 @@
 // quillboard boxes: lays an HTML file out for a viewport and prints one line
 // per element in document order: its path, a tab, then its border box
-// "x y w h" in CSS pixels relative to the document's top-left. Text is
+// "x y w h" in CSS pixels relative to the document's top-left (for what an
+// svg draws, its drawn bounds, stroke not included). Text is
 // measured with the Qt backend's real fonts.
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "layout/border_box.h"
 #include "layout/document.h"
 #include "layout/flow.h"
+#include "layout/svg_element.h"
+#include "layout/svg_paint.h"
 #include "markup/tree_walk.h"
 
 namespace qb::app {
@@ -36,7 +39,9 @@ int RunBoxes(const TCommandContext& context)
         const std::string& path = paths.Enter(n);
         bool open = n == &document || n->TagType == htIdent;
         if (Listed(n)) {
-            TRectF r = DocumentBorderBox(static_cast<TElement*>(n));
+            auto* e = static_cast<TElement*>(n);
+            // Inside an svg drawing: the element's drawn bounds.
+            TRectF r = IsSvgContent(*e) ? SvgDocumentBox(*e) : DocumentBorderBox(e);
             std::snprintf(buffer, sizeof buffer, "\t%.2f %.2f %.2f %.2f", double(r.Left), double(r.Top),
                 double(r.Width()), double(r.Height()));
             context.Out << path << buffer << '\n';
