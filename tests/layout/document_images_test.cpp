@@ -12,6 +12,7 @@
 
 #include "app/temp_dir.h"
 #include "core/base64.h"
+#include "core/url_functions.h"
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/document.h"
 #include "layout/ht_global.h"
@@ -296,15 +297,24 @@ TEST(ImageData, CappedAt16MiBDecoded)
     EXPECT_EQ(test::BoxOf(*over, u"i").Width(), 16);
 }
 
-// SVG payloads go to the SVG hook, not to the Base64 decoder; until it
-// draws, they show the placeholder.
-TEST(ImageData, SvgPayloadsGoToTheSvgHook)
+// SVG payloads are drawn as SVG pictures, not Base64-decoded; markup that
+// holds pictures of itself nests only so deep.
+TEST(ImageData, SvgPayloadsBecomeSvgPictures)
 {
     EXPECT_TRUE(IsSvgMarkup(DataPayload(u"data:image/svg+xml,<svg width='5'/>")));
     EXPECT_TRUE(IsSvgMarkup(std::string_view("<?xml version='1.0'?><svg/>")));
-    auto doc = Page(u"<img id=i src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg'/>\">");
-    EXPECT_FALSE(Img(*doc, u"i").Loaded());
-    EXPECT_TRUE(Img(*doc, u"i").Entry()->Failed());
+    auto doc = Page(u"<img id=i src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='30' "
+                    u"height='12'><rect width='30' height='12' fill='red'/></svg>\">");
+    ASSERT_TRUE(Img(*doc, u"i").Loaded());
+    EXPECT_TRUE(Img(*doc, u"i").Image()->IsMeta());
+    EXPECT_EQ(test::BoxOf(*doc, u"i").Width(), 30);
+    EXPECT_EQ(test::BoxOf(*doc, u"i").Height(), 12);
+    // A picture whose markup shows an img of SVG markup, 40 levels deep.
+    UString markup = u"<svg width='4' height='4'></svg>";
+    for (int i = 0; i < 40; ++i)
+        markup = u"<svg width='4' height='4'></svg><img src=\"data:image/svg+xml," + URLEncode(markup) + u"\">";
+    auto deep = Page(u"<img id=i src=\"data:image/svg+xml," + URLEncode(markup) + u"\">");
+    EXPECT_TRUE(Img(*deep, u"i").Loaded());
 }
 
 class ImageWeb : public ::testing::Test {
