@@ -107,7 +107,9 @@ THtImageEntry* THtDocument::LoadImageNow(UStringView Url, UStringView Key, TElem
     } else if (OnGetImage) {
         data = OnGetImage(*this, Url, Element);
         image = PictureOf(kind, data, AsciiLower(Url).find(u".svg") != UString::npos);
-    } else if (!OnGetUrl && !global.OnGetUrl) {
+    } else {
+        // The reader first even when an OnGetUrl is set: it keeps its rules,
+        // and a text handler would mangle a picture's bytes.
         std::string bytes;
         if (ResourceReader().Read(Url, bytes))
             image = PictureOf(kind, AsSpan(bytes), false);
