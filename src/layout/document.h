@@ -309,6 +309,9 @@ public:
     std::function<UString(THtDocument& Sender, UStringView Url, TElement* Element)> OnGetUrl;
     // Whether the default reader fetches http and https addresses.
     bool WebLoading = false;
+    // Certificate authorities the default reader trusts besides the
+    // system's (a PEM file); empty: the system's alone.
+    std::string WebCAFile;
     // The text at Url, from OnGetUrl, else from the default reader under
     // its rules (THtResourceReader: local files only beside a page loaded
     // from a file, web addresses only with WebLoading).

@@ -55,7 +55,12 @@ void THtDocument::SetAnimationThread(TBaseAnimationThread* AThread)
         return;
     LeaveAnimationThread();
     FAnimationThread = AThread;
-    if (!Animations.Empty())
+    bool pictures;
+    {
+        std::lock_guard lock(FAnimatedLock);
+        pictures = !FAnimatedImages.empty();
+    }
+    if (!Animations.Empty() || pictures)
         SubscribetoAnimation();
 }
 

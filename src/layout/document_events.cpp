@@ -3,6 +3,7 @@
 // the element and the document's OnClick.
 
 #include "layout/document.h"
+#include "layout/ht_global.h"
 
 namespace qb {
 
@@ -75,6 +76,8 @@ void THtDocument::DispatchEvents()
 
 THtScriptAdapter& THtDocument::ScriptAdapter()
 {
+    if (!FScriptAdapter && HtGlobal().ScriptAdapterClass)
+        FScriptAdapter = HtGlobal().ScriptAdapterClass();
     if (!FScriptAdapter)
         FScriptAdapter = std::make_unique<THtScriptAdapter>();
     return *FScriptAdapter;

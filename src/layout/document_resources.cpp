@@ -11,6 +11,7 @@ THtResourceReader THtDocument::ResourceReader() const
     THtResourceReader reader;
     reader.PageFile = CurrentFile;
     reader.WebLoading = WebLoading;
+    reader.CAFile = WebCAFile;
     return reader;
 }
 

@@ -208,10 +208,12 @@ THtImage* BackgroundPicture(THtDocument& Doc, const TElementBackground& B)
         return nullptr;
     if (B.Image.compare(0, 5, u"data:") == 0)
         return Doc.DataImages.Find(Doc.CanvasKind(), B.Image);
-    // Another address: a picture only once the document's image cache has
-    // loaded it.
-    auto* loaded = dynamic_cast<THtImage*>(B.HI);
-    return loaded && loaded->Width() > 0 && loaded->Height() > 0 ? loaded : nullptr;
+    // Another address: from the document's picture cache (asked for on
+    // first paint), once it has loaded.
+    if (auto* loaded = dynamic_cast<THtImage*>(B.HI); loaded && loaded->Width() > 0 && loaded->Height() > 0)
+        return loaded;
+    THtImageEntry* entry = Doc.GetImage(B.Image);
+    return entry && entry->Ready() ? entry->Image.get() : nullptr;
 }
 
 void FillColour(THtCanvas& Canvas, const TRectF& R, const TCornerRadii& Radii, TAlphaColor C)

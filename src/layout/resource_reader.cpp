@@ -161,6 +161,8 @@ bool THtResourceReader::Read(UStringView Url, std::string& Bytes) const
         try {
             THtInetClient client;
             client.SetMaxResponseSize(MaxBytes);
+            if (!CAFile.empty())
+                client.SetCAFile(CAFile);
             TBytes body = client.GetBytes(UString(Url));
             if (client.ResponseCode() < 200 || client.ResponseCode() > 299)
                 return false;

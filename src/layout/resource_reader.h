@@ -32,6 +32,9 @@ public:
     UString PageFile;
     // Whether web addresses are fetched.
     bool WebLoading = false;
+    // A file of certificate authorities trusted for web addresses besides
+    // the system's; empty: the system's alone.
+    std::string CAFile;
     uint64_t MaxBytes = kMaxResourceBytes;
 
     // The bytes of the resource at Url as the rules allow; false when they

@@ -12,6 +12,7 @@
 
 #include "app/temp_dir.h"
 #include "core/base64.h"
+#include "core/url_functions.h"
 #include "graphics/fixed_metric_canvas.h"
 #include "layout/document.h"
 #include "layout/ht_global.h"
@@ -276,6 +277,17 @@ TEST_F(ImageSources, LocalFilesOnlyBesideALocalPage)
     EXPECT_FALSE(Img(*doc, u"i").Loaded());
 }
 
+// Backgrounds take their pictures from the same cache, under the same rules.
+TEST_F(ImageSources, BackgroundPictures)
+{
+    auto records = [&](const std::string& Src) {
+        return test::PaintedRecords(FromUTF8("<div style='width:30px;height:30px;background:url(" + Src + ")'></div>"),
+            200, [&](THtDocument& Doc) { Doc.CurrentFile = FromUTF8((Site / "page.html").string()); });
+    };
+    EXPECT_NE(records("pic.png").find("image 0 0 11 12 11 12\n"), std::string::npos) << records("pic.png");
+    EXPECT_EQ(records("../secret.png").find("image"), std::string::npos);
+}
+
 TEST(ImageData, CappedAt16MiBDecoded)
 {
     // A picture followed by padding: just under and just over the cap.
@@ -310,6 +322,13 @@ TEST(ImageData, SvgPayloadsBecomeRecordedPictures)
     }
     auto empty = Page(u"<img id=i src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>\">");
     EXPECT_FALSE(Img(*empty, u"i").Loaded());
+    // A picture whose markup shows an img of SVG markup, 40 levels deep:
+    // drawn, the nesting bounded.
+    UString markup = u"<svg width='4' height='4'></svg>";
+    for (int i = 0; i < 40; ++i)
+        markup = u"<svg width='4' height='4'></svg><img src=\"data:image/svg+xml," + URLEncode(markup) + u"\">";
+    auto deep = Page(u"<img id=i src=\"data:image/svg+xml," + URLEncode(markup) + u"\">");
+    EXPECT_TRUE(Img(*deep, u"i").Loaded());
 }
 
 class ImageWeb : public ::testing::Test {

@@ -1,12 +1,15 @@
 // quillboard render: lays an HTML file out for a viewport and paints the
 // whole page with the Qt backend into a PNG file: WIDTH pixels wide and as
 // tall as the content (at least HEIGHT), on white unless the page sets a
-// background, with --time MS as it shows MS milliseconds after load; or,
+// background, with --time MS as it shows MS milliseconds after load, with its
+// pictures (from files beside the page, data: addresses, and with --web the
+// web); or,
 // with --pdf, into a paged PDF laid out WIDTH pixels wide.
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/command.h"
 #include "app/command_input.h"
@@ -70,10 +73,31 @@ std::string TakePdfOutput(std::vector<std::string>& Args)
     return pdf;
 }
 
+// Takes "--web" and "--ca-file FILE" out of the arguments.
+void TakeWebOptions(std::vector<std::string>& Args, bool& Web, std::string& CAFile)
+{
+    for (size_t i = 0; i < Args.size(); ++i)
+        if (Args[i] == "--web") {
+            Web = true;
+            Args.erase(Args.begin() + ptrdiff_t(i--));
+        } else if (Args[i] == "--ca-file") {
+            if (i + 1 >= Args.size())
+                throw EUsageError("--ca-file needs a file name");
+            CAFile = Args[i + 1];
+            Args.erase(Args.begin() + ptrdiff_t(i), Args.begin() + ptrdiff_t(i) + 2);
+            --i;
+        }
+}
+
 int RunRender(const TCommandContext& context)
 {
     std::vector<std::string> rest(context.Args.begin(), context.Args.end());
     std::string pdf = TakePdfOutput(rest);
+    bool web = false;
+    std::string caFile;
+    TakeWebOptions(rest, web, caFile);
+    if (!caFile.empty() && !web)
+        throw EUsageError("--ca-file is for --web");
     int32_t time = TakeAnimationTime(rest);
     if (time >= 0 && !pdf.empty())
         throw EUsageError("--time is for the PNG: pages run no animations");
@@ -95,6 +119,11 @@ int RunRender(const TCommandContext& context)
     }
     THtDocument document(&QtCanvasKind());
     document.LoadBytes(bytes);
+    // Pictures beside a page read from a file; from the web only with --web.
+    if (!args.Source.empty() && args.Source != "-")
+        document.CurrentFile = FromUTF8(std::filesystem::absolute(args.Source).string());
+    document.WebLoading = web;
+    document.WebCAFile = caFile;
     document.Layout(width, height);
     if (time >= 0)
         TDocumentVirtualTime(document).Run(time);
@@ -112,10 +141,12 @@ int RunRender(const TCommandContext& context)
 
 extern const TCommand RenderCommand = {
     "render",
-    "FILE -o OUT.png [--time MS] | --pdf OUT.pdf [--width 800] [--height 600]",
+    "FILE -o OUT.png [--time MS] [--web [--ca-file CA.pem]] | --pdf OUT.pdf [--width 800] [--height 600]",
     "lay an HTML file out for a viewport of that width in CSS pixels and paint the whole page into a PNG file, "
     "as tall as the content (at least the height), on white unless the page sets a background; "
     "--time paints it as it is MS milliseconds after load, its animations and transitions run on a virtual clock; "
+    "pictures are read from files in the page file's folder and from data: addresses, and with --web from http "
+    "and https addresses (--ca-file trusts more certificate authorities); without --web no network is used; "
     "--pdf writes A4 pages of the page laid out at that width instead (scaled down when wider than a page)",
     RunRender,
 };
