@@ -11,16 +11,6 @@
 namespace qb {
 namespace {
 
-std::string Hex(std::string_view Text)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : Text) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
 
 class DocumentWeb : public ::testing::Test {
 protected:
@@ -32,7 +22,7 @@ protected:
     }
     static std::string SheetUrl(std::string_view Css, int Status = 200)
     {
-        return FServer->Url("http", "/text?status=" + std::to_string(Status) + "&hex=" + Hex(Css));
+        return FServer->Url("http", "/text?status=" + std::to_string(Status) + "&hex=" + test::Hex(Css));
     }
     static float WidthOfP(bool WebLoading, const std::string& Href)
     {

@@ -19,15 +19,5 @@ UString PngDataUrl(int W, int H)
     return u"data:image/png;base64," + Base64Encode(PngHeader(W, H), TBase64Lines::Unbroken);
 }
 
-std::string Hex(std::string_view Bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : Bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
 
 } // namespace qb::test

@@ -13,7 +13,5 @@ namespace qb::test {
 std::string PngHeader(int W, int H);
 // A "data:image/png;base64," address of it.
 UString PngDataUrl(int W, int H);
-// Hexadecimal digits of bytes (for the test server's /text and /late).
-std::string Hex(std::string_view Bytes);
 
 } // namespace qb::test

@@ -17,6 +17,17 @@ extern char** environ;
 
 namespace qb::test {
 
+std::string Hex(std::string_view Bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : Bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;

@@ -7,9 +7,14 @@
 // another host name) and "silent" (accepts and never answers).
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace qb::test {
+
+// Bytes as the hexadecimal digits the server's /text and /late answer with
+// (their hex= parameter).
+std::string Hex(std::string_view Bytes);
 
 class TLocalServer {
 public:

@@ -24,16 +24,6 @@ void WriteFile(const std::string& Path, const std::string& Text)
     std::ofstream(Path, std::ios::binary) << Text;
 }
 
-std::string Hex(const std::string& Text)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : Text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // The page is 900 pixels high when its sheet applied.
 constexpr const char* kSheet = "div { height: 900px }";
