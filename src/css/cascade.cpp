@@ -107,6 +107,8 @@ void TCSSCascade::CollectStyleSheets(TStyledHTMLNode* Root)
 {
     if (Root->QuirksMode())
         Styles.Assign(CompatibilityStyleSheet());
+    if (!GlobalStyles.empty())
+        ParseStyles(GlobalStyles);
     if (!HostStyles.empty())
         ParseStyles(HostStyles);
     WalkTree(Root, [&](THtNode* n) {

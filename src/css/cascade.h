@@ -29,7 +29,7 @@ public:
 
     // Parses the style elements and linked sheets of the tree into Styles
     // (and, when the tree is in quirks mode, the compatibility sheet first,
-    // then HostStyles), follows imports, and evaluates the media queries.
+    // then GlobalStyles and HostStyles), follows imports, and evaluates the media queries.
     void CollectStyleSheets(TStyledHTMLNode* Root);
     // Parses style text into Styles.
     void ParseStyles(UStringView StyleText, UStringView BaseURL = {});
@@ -58,8 +58,10 @@ public:
     static constexpr int32_t kMinFilteredChains = 32;
     float DefaultFontSize = 16;
     UString BaseURL;
-    // Style text of the host's (a view's), parsed before the page's own
-    // sheets of every collection.
+    // Style text every document of the process starts with (the global
+    // services' lines), then the host's (a view's); both parsed before the
+    // page's own sheets of every collection.
+    UString GlobalStyles;
     UString HostStyles;
     // Supplies the text of a linked or imported sheet; false when it cannot.
     std::function<bool(UStringView URL, UString& Text)> OnGetURL;

@@ -3,6 +3,7 @@
 
 #include "core/text_files.h"
 #include "layout/document.h"
+#include "layout/ht_global.h"
 #include "markup/html_page.h"
 #include "markup/tree_walk.h"
 
@@ -24,6 +25,8 @@ void THtDocument::RecordParse(const std::vector<UString>& Declarations)
     case qmQuirks: FQuirks = true; break;
     }
     Title.clear();
+    // A page starts from the process's global style lines as they are now.
+    Cascade.GlobalStyles = HtGlobal().StyleText();
     bool found = false;
     WalkTree(this, [&](THtNode* n) {
         if (found)

@@ -222,7 +222,15 @@ TEST(HtGlobal, SingleInstanceAndVirtualSources)
     EXPECT_EQ(global.StyleSheet().SectionCount(), 1);
     global.Styles.push_back(u"div { color: red } span { color: red }");
     EXPECT_EQ(global.StyleSheet().SectionCount(), 3);
+    // Every page parsed from now on starts from them; its own rules come after.
+    global.Styles = {u"div { height: 33px }"};
+    auto styled = Page(u"<div id=d></div>");
+    auto own = Page(u"<style>div { height: 5px }</style><div id=d></div>");
     global.Styles.clear();
+    auto plain = Page(u"<div id=d></div>");
+    EXPECT_EQ(test::BoxOf(*styled, u"d").Height(), 33);
+    EXPECT_EQ(test::BoxOf(*own, u"d").Height(), 5);
+    EXPECT_EQ(test::BoxOf(*plain, u"d").Height(), 0);
 }
 
 // What a page may read for its pictures without a host handler.
