@@ -33,6 +33,8 @@ void TImageLoadState::Detach()
 THtImageLoader::THtImageLoader()
 {
     FThread = std::thread([this] { Execute(); });
+    // Named from here, so the name is there as soon as the loader is.
+    pthread_setname_np(FThread.native_handle(), "HtImageLoader");
 }
 
 THtImageLoader::~THtImageLoader()
@@ -117,7 +119,6 @@ std::unique_ptr<THtImage> THtImageLoader::Decode(const THtCanvasKind& Kind, cons
 
 void THtImageLoader::Execute()
 {
-    pthread_setname_np(pthread_self(), "HtImageLoader");
     for (;;) {
         TImageLoadRequest request;
         {
