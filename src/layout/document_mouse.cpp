@@ -84,8 +84,12 @@ void THtDocument::OnMouseDown(float X, float Y, bool Down, TShiftState Shift)
     ForwardMouseToFrame(*this, p, true, Down, Shift);
     // A left press without Shift clears the selection and starts a new one
     // at the nearest caret (selection.h).
-    if (Down && LineBlocks.Count() > 0)
-        FSelection->MouseDown(p, Shift);
+    // A press on a touch handle only starts dragging it; a release ends
+    // that or, on a touch page, may clear the selection.
+    if (Down && LineBlocks.Count() > 0 && FSelection->MouseDown(p, Shift))
+        return;
+    if (!Down && LineBlocks.Count() > 0)
+        FSelection->MouseUp(p, Shift, FInput.Scrolled);
 
     bool handled = false;
     if (!Down) {

@@ -432,7 +432,7 @@ private:
         for (int32_t i = 0; i < T.LineBlocks.Count(); ++i) {
             THtLineBlock* b = T.LineBlocks[i];
             if (!b->Flow || b->IsLineBreak() || b->Count <= 0 || b->LogicalWidth <= 0 || b->Start < 1
-                || size_t(b->Start - 1) >= text.size())
+                || size_t(b->Start - 1) >= text.size() || (FLine && (b->Flow != FLine->Flow || b->Line != FLine->Line)))
                 continue;
             UStringView run = UStringView(text).substr(size_t(b->Start - 1), size_t(b->Count));
             TRectF r = b->R();
@@ -469,8 +469,25 @@ private:
         }
     }
 
+public:
+    // Paints the text boxes of B's line only.
+    void RunLine(const THtLineBlock& B)
+    {
+        FLine = &B;
+        THtLineBlock* first = B.Flow->GetLine(B.Line).FirstBox;
+        const TElement* last = nullptr;
+        for (THtLineBlock* b = first ? first : const_cast<THtLineBlock*>(&B); b && b->Line == B.Line; b = b->NextBlock)
+            if (b->E != last && b->E && b->E->IsText()) {
+                last = b->E;
+                PaintText(static_cast<TTextElement&>(*b->E), 1);
+            }
+        FLine = nullptr;
+    }
+
+private:
     THtDocument& Doc;
     THtCanvas& Canvas;
+    const THtLineBlock* FLine = nullptr; // RunLine's box: only its line is painted
     TRectF PageRect;
     TElement* Body; // the page's body, asked once
     TPaintOrder Order;
@@ -483,6 +500,12 @@ private:
 void PaintDocument(THtDocument& Doc, THtCanvas& Canvas, const TRectF& PageRect)
 {
     TPainter(Doc, Canvas, PageRect).Run();
+}
+
+void RepaintLine(THtDocument& Doc, THtCanvas& Canvas, const THtLineBlock& B)
+{
+    if (B.Flow && B.Line >= 0 && B.Line < B.Flow->LineCount())
+        TPainter(Doc, Canvas, TRectF{}).RunLine(B);
 }
 
 } // namespace qb

@@ -17,10 +17,14 @@ namespace qb {
 
 class THtCanvas;
 class THtDocument;
+class THtLineBlock;
 
 // Paints Doc (laid out) with document coordinates at the canvas origin.
 // PageRect is the area the page's background covers (the whole picture);
 // text wholly above or below it is not drawn.
 void PaintDocument(THtDocument& Doc, THtCanvas& Canvas, const TRectF& PageRect);
+// Paints the text of B's line once more, as PaintDocument did (the touch
+// magnifier draws it enlarged).
+void RepaintLine(THtDocument& Doc, THtCanvas& Canvas, const THtLineBlock& B);
 
 } // namespace qb

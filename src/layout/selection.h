@@ -109,8 +109,20 @@ public:
     // without Shift clears the selection and, with selection enabled,
     // starts it at the nearest caret (a double click selects the word
     // there); a move with the left button held moves the end.
-    void MouseDown(TPointF P, TShiftState Shift);
+    // On a TouchEnabled document a left press on a handle (AtPoint) starts
+    // dragging it instead: the selection is swapped when needed so that the
+    // dragged handle is the moving end, TouchMarkerTracking says which, and
+    // true tells the caller that the press is used up.
+    bool MouseDown(TPointF P, TShiftState Shift);
+    // A touch move while no handle is dragged moves nothing (it scrolls).
     void MouseMove(TPointF P, TShiftState State);
+    // A release ends handle dragging (with a repaint). Without dragging, on
+    // a TouchEnabled document, a release that is no double click, after a
+    // press that did not scroll the view (Scrolled), clears the selection
+    // unless it lands on a handle.
+    void MouseUp(TPointF P, TShiftState Shift, bool Scrolled);
+    enum TTouchMarkerTracking : uint8_t { tmNone, tmLeft, tmRight };
+    TTouchMarkerTracking TouchMarkerTracking = tmNone;
 
     // An element is being freed: a selection holding it is cleared.
     void Forget(const TElement* E);

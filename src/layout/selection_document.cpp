@@ -103,24 +103,33 @@ THtLineBlock* THtDocument::GetLineBlockbyAbsoluteCharPosition(int32_t& CharPos)
     return CharBlock(*t, CharPos);
 }
 
-void TDocSelection::MouseDown(TPointF P, TShiftState Shift)
+bool TDocSelection::MouseDown(TPointF P, TShiftState Shift)
 {
     if (!(Shift & ssLeft))
-        return;
+        return false;
+    if (bool left; FDocument.TouchEnabled && AtPoint(P, left)) {
+        // The dragged handle becomes the moving end.
+        if (left != Inverted())
+            Invert();
+        TouchMarkerTracking = left ? tmLeft : tmRight;
+        FKeepOnMove = false;
+        FDocument.NeedRepaint = true;
+        return true;
+    }
     if (!(Shift & ssShift) && !(Shift & ssTouch))
         Clear();
     if (!FDocument.EnableSelection || FDocument.DragElement || FDocument.SizingElement)
-        return;
+        return false;
     TElement* e = nullptr;
     int32_t pos = 0;
     if (!FDocument.GetNearestElement(P, e, pos))
-        return;
+        return false;
     FKeepOnMove = false;
     if (Shift & ssDouble) {
         FDoubleClickAt = Clock();
         if (TTextElement* t = AsText(e))
             SelectWordAt(*t, pos);
-        return;
+        return false;
     }
     // A press soon after a double click selects the paragraph; moving the
     // pointer while it is held keeps it.
@@ -130,17 +139,18 @@ void TDocSelection::MouseDown(TPointF P, TShiftState Shift)
         if (TTextElement* t = AsText(e))
             SelectPara(*t);
         FKeepOnMove = true;
-        return;
+        return false;
     }
     if (!FStart)
         SetStart(e, pos);
+    return false;
 }
 
 void TDocSelection::MouseMove(TPointF P, TShiftState State)
 {
     // The press of a double click moves nothing: it selected a word.
     if (!(State & ssLeft) || (State & ssDouble) || FKeepOnMove || !FDocument.EnableSelection || !FStart || FDocument.DragElement
-        || FDocument.SizingElement)
+        || FDocument.SizingElement || ((State & ssTouch) && TouchMarkerTracking == tmNone))
         return;
     TElement* oldEnd = FEnd;
     const int32_t oldPos = EndPos;
@@ -153,6 +163,17 @@ void TDocSelection::MouseMove(TPointF P, TShiftState State)
     }
     if (FEnd != oldEnd || EndPos != oldPos)
         FDocument.NeedRepaint = true;
+}
+
+void TDocSelection::MouseUp(TPointF P, TShiftState Shift, bool Scrolled)
+{
+    if (TouchMarkerTracking != tmNone) {
+        TouchMarkerTracking = tmNone;
+        FDocument.NeedRepaint = true;
+        return;
+    }
+    if (bool left; FDocument.TouchEnabled && !Scrolled && !(Shift & ssDouble) && !AtPoint(P, left))
+        Clear();
 }
 
 } // namespace qb

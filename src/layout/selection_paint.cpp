@@ -8,8 +8,11 @@
 
 #include "graphics/canvas.h"
 #include "graphics/canvas_kind.h"
+#include "graphics/matrix.h"
 #include "graphics/path.h"
 #include "layout/document.h"
+#include "layout/line_block.h"
+#include "layout/paint.h"
 #include "layout/selection_chars.h"
 #include "layout/text_element.h"
 
@@ -138,10 +141,11 @@ void PaintBlendedSelection(THtDocument& Doc, THtCanvas& Canvas)
 namespace {
 
 // The caret box of position Pos in T: its top-left in document coordinates
-// and the font size as its height; false when T has no boxes.
-bool CaretBox(const TTextElement& T, int32_t Pos, TRectF& C)
+// and the font size as its height, and the box holding it; false when T has
+// no boxes.
+bool CaretBox(const TTextElement& T, int32_t Pos, TRectF& C, THtLineBlock*& Box)
 {
-    THtLineBlock* b = CharBlock(T, Pos);
+    THtLineBlock* b = Box = CharBlock(T, Pos);
     if (!b || !b->Flow || !T.Font())
         return false;
     const TRectF r = BoxDocumentRect(*b);
@@ -166,6 +170,38 @@ TAlphaColor Lightened(TAlphaColor C, int32_t Percent)
     return out;
 }
 
+// The magnifier over a dragged handle's caret box C: a white rounded box
+// above the caret, twice as wide and high as the caret's surroundings
+// (30 px to either side), in which the caret's line is painted again at
+// 1.5 times its size, the caret keeping its x.
+void PaintMagnifier(THtDocument& Doc, THtCanvas& Canvas, const TRectF& C, const THtLineBlock& Caret)
+{
+    const TRectF w{C.Left - 30, C.Top, C.Right + 30, C.Bottom};
+    const float ww = w.Width(), h = w.Height();
+    const float left = w.Left - ww / 2, top = w.Top - 2 * h - 10;
+    const TRectF box{left - 3, top - 3, left + 2 * ww + 3, top + 2 * h + 3};
+    std::unique_ptr<THtPath> outline = Canvas.Kind().CreatePath();
+    outline->AddRoundRect(box, 5, 5);
+    THtShadowProps shadow;
+    shadow.R = box;
+    shadow.MaxBorderRadius = 5;
+    shadow.OneBorderRadius = true;
+    shadow.HOffset = shadow.VOffset = 3;
+    shadow.Blur = 4;
+    shadow.Color = 0xFF808080;
+    shadow.Opacity = 255;
+    Canvas.DrawShadow(outline.get(), shadow);
+    Canvas.FillRoundRect(Canvas.GetBrush(0xFFFFFFFF), box, 5, 5);
+    Canvas.RoundRect(Canvas.GetPen(0xFFAAAAAA, 1), box, 5, 5);
+    Canvas.SaveState();
+    Canvas.IntersectClip(*outline);
+    THtMatrixData m{1.5f, 0, 0, 1.5f, -0.5f * C.Left, -0.5f * C.Top - 2 * h - 5};
+    UpdateMatrixFlags(m);
+    Canvas.MatrixTransform(m, true);
+    RepaintLine(Doc, Canvas, Caret);
+    Canvas.RestoreState();
+}
+
 } // namespace
 
 void PaintSelectionHandles(THtDocument& Doc, THtCanvas& Canvas)
@@ -178,8 +214,11 @@ void PaintSelectionHandles(THtDocument& Doc, THtCanvas& Canvas)
     for (bool start : {true, false}) {
         const TTextElement* t = AsText(start ? s.RealStartElement() : s.RealEndElement());
         TRectF c;
-        if (!t || !CaretBox(*t, start ? s.RealStartPos() : s.RealEndPos(), c))
+        THtLineBlock* caret = nullptr;
+        if (!t || !CaretBox(*t, start ? s.RealStartPos() : s.RealEndPos(), c, caret))
             continue;
+        if (s.TouchMarkerTracking == (start ? TDocSelection::tmLeft : TDocSelection::tmRight))
+            PaintMagnifier(Doc, Canvas, c, *caret);
         const TPointF knob{c.Left, c.Bottom + 8};
         if (Doc.SelectHandleStyle == THtDocument::shiOS) {
             Canvas.FillEllipse(Canvas.GetBrush(kHandleColour), knob.X - r, knob.Y - r, 2 * r, 2 * r);

@@ -34,8 +34,9 @@ void PaintSelectedCell(THtDocument& Doc, THtCanvas& Canvas, const TRectF& R);
 void PaintBlendedSelection(THtDocument& Doc, THtCanvas& Canvas);
 // After the overlay, with TouchEnabled: a handle under each end that lies
 // in text (a knob 8 px below the caret's line and a 2 px stem up to the
-// caret), whose place is kept in LeftPoint and RightPoint. The magnifier
-// is not drawn.
+// caret), whose place is kept in LeftPoint and RightPoint. The handle
+// being dragged (TouchMarkerTracking) gets the magnifier first: its caret's
+// line painted again, enlarged, in a rounded box above it.
 void PaintSelectionHandles(THtDocument& Doc, THtCanvas& Canvas);
 constexpr TAlphaColor kHandleColour = 0xA09090FE;
 

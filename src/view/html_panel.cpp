@@ -3,6 +3,7 @@
 
 #include "view/html_panel.h"
 
+#include <QInputDevice>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -35,6 +36,9 @@ THtPanel::THtPanel(QWidget* AParent)
     viewport()->grabGesture(Qt::TapAndHoldGesture);
     FNativeControls = std::make_shared<TQtControlFactory>(viewport());
     FDoubleClickTime.start();
+    for (const QInputDevice* d : QInputDevice::devices())
+        if (d->type() == QInputDevice::DeviceType::TouchScreen)
+            FTouchEnabled = true;
     ApplyScrollBarPolicies();
 }
 
@@ -82,6 +86,8 @@ void THtPanel::BuildDocument()
     doc->NativeControls.SetFactory(FNativeControls);
     doc->DefaultBackgroundColor = FBackgroundColor;
     doc->EnableSelection = FEnableSelection;
+    doc->TouchEnabled = FTouchEnabled;
+    doc->SelectHandleStyle = FSelectHandleStyle;
     doc->AdaptiveZoom = FAdaptiveZoom;
     doc->QuirksModeSelector = FQuirksModeSelector;
     doc->Zoom = FContentScale;
@@ -221,6 +227,24 @@ void THtPanel::SetAdaptiveZoom(bool AValue)
     if (FDoc) {
         FDoc->AdaptiveZoom = AValue;
         UpdateLayout(true);
+    }
+}
+
+void THtPanel::SetTouchEnabled(bool AValue)
+{
+    FTouchEnabled = AValue;
+    if (FDoc) {
+        FDoc->TouchEnabled = AValue;
+        viewport()->update();
+    }
+}
+
+void THtPanel::SetSelectHandleStyle(THtDocument::TSelectHandleStyle AValue)
+{
+    FSelectHandleStyle = AValue;
+    if (FDoc) {
+        FDoc->SelectHandleStyle = AValue;
+        viewport()->update();
     }
 }
 

@@ -94,6 +94,12 @@ public:
     void SetAdaptiveZoom(bool AValue);
     bool EnableSelection() const { return FEnableSelection; }
     void SetEnableSelection(bool AValue);
+    // The page shows handles at the selection's ends that a finger drags
+    // (on by default where a touch screen is present), in this style.
+    bool TouchEnabled() const { return FTouchEnabled; }
+    void SetTouchEnabled(bool AValue);
+    THtDocument::TSelectHandleStyle SelectHandleStyle() const { return FSelectHandleStyle; }
+    void SetSelectHandleStyle(THtDocument::TSelectHandleStyle AValue);
     // Web addresses may be fetched (pages, style sheets).
     bool WebLoading() const { return FWebLoading; }
     void SetWebLoading(bool AValue);
@@ -273,6 +279,8 @@ private:
     bool HandleKey(QKeyEvent& Event);
     bool HandleGesture(QGestureEvent& Event);
     void SelectWordAtViewport(QPointF P);
+    // Whether viewport point P lies on the selected characters.
+    bool OnSelection(QPointF P);
     // Shows the title of the hovered element (or its nearest titled
     // ancestor) as a tool tip, or hides it.
     void UpdateHint();
@@ -334,6 +342,10 @@ private:
     bool FDoubleClickValid = false;
     bool FPendingDouble = false;
     bool FPressByTouch = false; // the last press came from a touch screen
+    // A touch that began on the selection moves its end until released.
+    bool FTouchSelecting = false;
+    bool FTouchEnabled = false;
+    THtDocument::TSelectHandleStyle FSelectHandleStyle = THtDocument::shPlatform;
     // Gestures.
     enum TGesture : uint8_t { gsNone, gsPan, gsPinch, gsLongTap };
     TGesture FLastGesture = gsNone;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/selection_chars.h"
 #include "layout/text_element.h"
 #include "view/html_panel.h"
 
@@ -93,6 +94,9 @@ void THtPanel::HandleMouseDown(QMouseEvent& Event, bool Double)
         shift |= ssTouch;
     const bool triple = !Double && FDoubleClickValid && FDoubleClickTime.elapsed() < kTripleClickMs;
     UpdateLayout();
+    // A finger put on the selection goes on selecting: its moves carry the
+    // selection's end (HandleMouseMove).
+    FTouchSelecting = FPressByTouch && !Double && FEnableSelection && OnSelection(p);
     FDoc->OnMouseDown(float(p.x()), float(p.y()), true, shift);
     TDocSelection& selection = FDoc->Selection();
     if (FEnableSelection && triple) {
@@ -119,6 +123,17 @@ void THtPanel::HandleMouseMove(QMouseEvent& Event)
     FHaveLastPos = true;
     const bool left = Event.buttons() & Qt::LeftButton;
     const bool dragging = FDoc && (FDoc->DragElement || FDoc->SizingElement);
+    if (FTouchSelecting && left && FDoc) {
+        // The end follows the point above the finger, which would hide it.
+        TElement* e = nullptr;
+        int32_t pos = 0;
+        const TPointF d = FDoc->ViewportToDocument(TPointF{float(p.x()), float(p.y()) - kTouchSelectLift});
+        if (FDoc->GetNearestElement(d, e, pos) && e) {
+                    FDoc->Selection().SetEnd(e, pos);
+            viewport()->update();
+        }
+        return;
+    }
     if (FScrollLocked)
         return;
     // Dragging the page moves it like a finger would.
@@ -136,6 +151,9 @@ void THtPanel::HandleMouseMove(QMouseEvent& Event)
     if (FGestureRunning && !FDoc->SizingElement)
         return;
     TShiftState shift = ShiftOf(Event.modifiers(), Event.buttons());
+    // A finger's moves select only while it drags a handle.
+    if (FPressByTouch && left)
+        shift |= ssTouch;
     if (viewport()->rect().contains(p.toPoint())) {
         UpdateLayout();
         FDoc->OnMouseMove(float(p.x()), float(p.y()), shift);
@@ -166,8 +184,11 @@ void THtPanel::HandleMouseUp(QMouseEvent& Event)
                 shift |= ssDouble;
             UpdateLayout();
             FDoc->OnMouseDown(float(p.x()), float(p.y()), false, shift);
+        } else {
+            FDoc->Selection().TouchMarkerTracking = TDocSelection::tmNone;
         }
     }
+    FTouchSelecting = false;
     FTouchScrolled = false;
     FLastGesture = gsNone;
     DrainClicks();
@@ -315,14 +336,29 @@ void THtPanel::SelectWordAtViewport(QPointF P)
     viewport()->update();
 }
 
+bool THtPanel::OnSelection(QPointF P)
+{
+    TDocSelection& s = FDoc->Selection();
+    TElement* e = nullptr;
+    int32_t pos = 0;
+    if (s.Empty() || !FDoc->GetNearestElement(FDoc->ViewportToDocument(TPointF{float(P.x()), float(P.y())}), e, pos) || !e)
+        return false;
+    // Compared as flat positions, which order carets across elements.
+    const int32_t at = AbsoluteLinePosition(*e) + (e->IsText() ? VisibleCharIndex(static_cast<TTextElement&>(*e), pos) : pos);
+    return at >= s.AbsoluteStart() && at <= s.AbsoluteEnd();
+}
+
 bool THtPanel::HandleGesture(QGestureEvent& Event)
 {
     const bool dragging = FDoc && (FDoc->DragElement || FDoc->SizingElement);
     if (auto* tap = static_cast<QTapAndHoldGesture*>(Event.gesture(Qt::TapAndHoldGesture))) {
         // A mouse held still is no long tap: it may be starting a drag.
-        if (tap->state() == Qt::GestureFinished && !dragging && FEnableSelection && FPressByTouch) {
+        if (tap->state() == Qt::GestureFinished && !dragging && FEnableSelection && FPressByTouch && FDoc
+            && FDoc->Selection().TouchMarkerTracking == TDocSelection::tmNone) {
             FLastGesture = gsLongTap;
             SelectWordAtViewport(viewport()->mapFromGlobal(tap->position()));
+            // The finger now drags the word's end.
+            FDoc->Selection().TouchMarkerTracking = TDocSelection::tmRight;
         }
         Event.accept(tap);
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/text_element.h"
 #include "view/html_panel.h"
 #include "view_test_support.h"
 
@@ -340,6 +341,69 @@ TEST(HtPanelGestures, ALongTapSelectsAWordAMouseHeldStillDoesNot)
     QTest::qWait(1000);
     QTest::mouseRelease(panel->viewport(), Qt::LeftButton, {}, QPoint(80, 10));
     EXPECT_TRUE(panel->Doc()->Selection().Empty());
+}
+
+constexpr const char16_t* kTwoLines = u"<body style='margin:0;font:20px Liberation Sans'><p style='margin:0'>Alpha beta gamma</p>"
+                                       u"<p style='margin:0'>Second line here</p><div style='height:1000px'></div></body>";
+
+TEST(HtPanelGestures, AFingerOnTheSelectionMovesItsEndFromAboveTheFinger)
+{
+    auto panel = ShownPanel(kTwoLines);
+    panel->SetEnableSelection(true);
+    panel->SetTouchEnabled(false);
+    // "beta" selected as a double click would.
+    TElement* e = nullptr;
+    int32_t pos = 0;
+    ASSERT_TRUE(panel->Doc()->GetNearestElement(TPointF{80, 10}, e, pos) && e && e->IsText());
+    panel->Doc()->Selection().SelectWordAt(static_cast<TTextElement&>(*e), pos);
+    ASSERT_EQ(ToUTF8(panel->Doc()->GetSelectedText()), "beta");
+    // Apart in time and place from earlier taps: no double tap.
+    QTest::qWait(600);
+    std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QTest::touchEvent(panel->viewport(), device.get()).press(0, QPoint(92, 12));
+    // The finger is on the second line; the end goes 30 px above it, to the
+    // end of the first.
+    QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(150, 25));
+    QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(290, 40));
+    QTest::touchEvent(panel->viewport(), device.get()).release(0, QPoint(290, 40));
+    ProcessEvents();
+    EXPECT_EQ(ToUTF8(panel->Doc()->GetSelectedText()), "beta gamma");
+    EXPECT_EQ(panel->OffsetY(), 0);
+    // Released, the mode is over: a finger put down off the selection
+    // moves no end.
+    QTest::touchEvent(panel->viewport(), device.get()).press(0, QPoint(20, 35));
+    QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(60, 35));
+    QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(100, 35));
+    QTest::touchEvent(panel->viewport(), device.get()).release(0, QPoint(100, 35));
+    ProcessEvents();
+    EXPECT_EQ(ToUTF8(panel->Doc()->GetSelectedText()), "beta gamma");
+}
+
+TEST(HtPanelGestures, ALongTapDragsTheWordsRightHandle)
+{
+    auto panel = ShownPanel(kTwoLines);
+    panel->SetEnableSelection(true);
+    panel->SetTouchEnabled(true);
+    panel->SetSelectHandleStyle(THtDocument::shiOS);
+    EXPECT_TRUE(panel->Doc()->TouchEnabled);
+    EXPECT_EQ(panel->Doc()->SelectHandleStyle, THtDocument::shiOS);
+    std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QTest::touchEvent(panel->viewport(), device.get()).press(0, QPoint(80, 10));
+    QTest::qWait(1000);
+    ProcessEvents();
+    ASSERT_EQ(ToUTF8(panel->Doc()->GetSelectedText()), "beta");
+    EXPECT_EQ(panel->Doc()->Selection().TouchMarkerTracking, TDocSelection::tmRight);
+    QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(200, 10));
+    QTest::touchEvent(panel->viewport(), device.get()).move(0, QPoint(290, 10));
+    QTest::touchEvent(panel->viewport(), device.get()).release(0, QPoint(290, 10));
+    ProcessEvents();
+    EXPECT_EQ(ToUTF8(panel->Doc()->GetSelectedText()), "beta gamma");
+    EXPECT_EQ(panel->Doc()->Selection().TouchMarkerTracking, TDocSelection::tmNone);
+    // A new page keeps the settings.
+    panel->SetHTML(u"<p>x</p>");
+    ProcessEvents();
+    EXPECT_EQ(panel->Doc()->SelectHandleStyle, THtDocument::shiOS);
+    EXPECT_TRUE(panel->Doc()->TouchEnabled);
 }
 
 TEST(HtPanelGestures, OneFingerScrollsAndTapsLikeTheLeftButton)
