@@ -177,7 +177,12 @@ private:
                 Out += "<image width='" + Num() + "' height='" + Num() + "' href=\"data:image/svg+xml,%3Csvg width='5' height='5'%3E%3Crect width='" + Num() + "' height='3'/%3E%3Cimage width='4' height='4' href='data:image/svg+xml,%253Csvg%253E%253C/svg%253E'/%3E%3C/svg%3E\"/>";
                 break;
             case 16: Out += "<a" + Common() + ">"; Elements(Out, Depth + 1); Out += "</a>"; break;
-            default: Out += "<foreignObject width='" + Num() + "'><p>x</p></foreignObject>"; break;
+            default:
+                // HTML laid out in the box, holding a drawing of its own.
+                Out += "<foreignObject x='" + Num() + "' y='" + Num() + "' width='" + Num() + "' height='" + Num() + "'" + Common() + "><div>x <svg width='" + Num() + "' height='" + Num() + "'>";
+                Elements(Out, Depth + 1);
+                Out += "</svg></div></foreignObject>";
+                break;
             }
         }
     }

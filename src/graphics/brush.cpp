@@ -118,6 +118,7 @@ void THtPen::Assign(const THtPen& ASource)
     SetDashOffset(ASource.DashOffset());
     Mode = ASource.Mode;
     SetDashPattern(ASource.Dashes);
+    Fill = ASource.Fill;
 }
 
 } // namespace qb

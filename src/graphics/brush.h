@@ -89,6 +89,8 @@ public:
 
     THtLineDrawMode Mode = ldmCopy;
     std::vector<float> Dashes; // in units of the width
+    // A gradient that paints the stroke in place of Color (shared, not copied).
+    std::shared_ptr<const THtBrush> Fill;
 
 protected:
     THtLineJoin FLineJoin = ljMiter;

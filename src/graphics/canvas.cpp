@@ -102,6 +102,7 @@ THtPen& THtCanvas::GetPen(TAlphaColor AColor, float AWidth)
     FPen->SetLineCap(lcFlat);
     FPen->SetStyle(hpsSolid);
     FPen->SetDashPattern({});
+    FPen->Fill.reset();
     return *FPen;
 }
 

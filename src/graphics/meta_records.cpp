@@ -118,6 +118,8 @@ void DescribePen(TFastString& S, const THtPen& P)
         for (float d : P.Dashes)
             AddNums(S, {d});
     }
+    if (P.Fill)
+        DescribeBrush(S, *P.Fill);
 }
 
 void DescribeRect(TFastString& S, const TRectF& R)

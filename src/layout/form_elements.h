@@ -84,6 +84,15 @@ protected:
     // Paints Text in the content box as headless output does: a grey frame
     // when the style has no border, the text a little below the top.
     void PaintValueText(THtCanvas& Canvas, const TRectF& BorderBox, UStringView Text, float Opacity, bool Frame);
+    // How far below the content box's top the value's text box starts.
+    static float ValueTextOffset(float FontPx) { return FontPx * 3 / 16; }
+    // How far below the border box's top PaintValueText puts the text's
+    // baseline.
+    float ValueBaseline() const;
+    // Puts the line's baseline Baseline pixels below the border box's top
+    // (an inline element of one box only; a replaced box otherwise sits on
+    // its bottom).
+    void SetBoxBaseline(float Baseline);
     // The document was marked changed and is repainted.
     void Changed();
 

@@ -111,6 +111,20 @@ void TBaseInputElement::PaintContent(THtCanvas& Canvas, const TRectF& BorderBox,
         PlaceControl(ContentOf(BorderBox));
 }
 
+float TBaseInputElement::ValueBaseline() const
+{
+    THtFont* font = ElementFont();
+    return BorderTop + PaddingTop + ValueTextOffset(FontPx()) + (font ? font->Ascent : FontPx());
+}
+
+void TBaseInputElement::SetBoxBaseline(float Baseline)
+{
+    if (LineBlocks.Count() != 1 || !Style() || Style()->Display() != dsInline)
+        return;
+    THtLineBlock* box = LineBlocks[0];
+    box->Ascent = MarginTop + std::clamp(Baseline, 0.f, std::max(0.f, box->LogicalHeight - MarginTop - MarginBottom));
+}
+
 void TBaseInputElement::PaintValueText(THtCanvas& Canvas, const TRectF& BorderBox, UStringView Text, float Opacity,
     bool Frame)
 {
@@ -125,7 +139,7 @@ void TBaseInputElement::PaintValueText(THtCanvas& Canvas, const TRectF& BorderBo
         return;
     THtTextStyle ts;
     ts.Color = alpha(Style()->TextColor());
-    float top = content.Top + FontPx() * 3 / 16;
+    float top = content.Top + ValueTextOffset(FontPx());
     Canvas.SaveState();
     Canvas.IntersectClip(content);
     font->SetColor(ts.Color);
@@ -337,11 +351,13 @@ void TInputElement::CalcBoxes(TFlow& Flow)
 {
     EnsureControl();
     TBaseInputElement::CalcBoxes(Flow);
-    // A check box or radio button sits a tenth of its height below the baseline.
-    if ((FInputType == itCheck || FInputType == itRadio) && LineBlocks.Count() == 1 && Style()
-        && Style()->Display() == dsInline) {
-        THtLineBlock* box = LineBlocks[0];
-        box->Ascent = MarginTop + 0.9f * std::max(0.f, box->LogicalHeight - MarginTop - MarginBottom);
+    // A check box or radio button sits a tenth of its height below the
+    // baseline; a text field's value is on it.
+    if (FInputType == itCheck || FInputType == itRadio) {
+        if (LineBlocks.Count() == 1)
+            SetBoxBaseline(0.9f * std::max(0.f, LineBlocks[0]->LogicalHeight - MarginTop - MarginBottom));
+    } else if (FInputType == itText) {
+        SetBoxBaseline(ValueBaseline());
     }
 }
 

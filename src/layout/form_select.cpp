@@ -156,6 +156,8 @@ void TSelectElement::CalcBoxes(TFlow& Flow)
 {
     EnsureControl();
     TBaseInputElement::CalcBoxes(Flow);
+    // A combo box's value is on the baseline, a list's first row.
+    SetBoxBaseline(ValueBaseline() + (IsComboBox() ? 0 : 2 - ValueTextOffset(FontPx())));
 }
 
 bool TSelectElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const

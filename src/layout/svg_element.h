@@ -93,6 +93,10 @@ public:
     std::unique_ptr<THtImage> Picture;
     UString PictureSource;
     bool PictureTried = false;
+    // A foreignObject's content as a page of its own and the markup it
+    // was made from (svg_foreign.h).
+    std::unique_ptr<class THtDocument> ForeignPage;
+    UString ForeignMarkup;
 
 protected:
     std::unique_ptr<TBaseElementStyle> CreateStyle() override;

@@ -16,6 +16,7 @@
 #include "layout/document.h"
 #include "layout/paint_transform.h"
 #include "layout/svg_element.h"
+#include "layout/svg_foreign.h"
 #include "layout/svg_picture.h"
 #include "layout/svg_style.h"
 #include "layout/text_element.h"
@@ -60,7 +61,7 @@ UString HrefOf(const TElement& E)
 
 bool HasPaintedKind(TSvgKind K)
 {
-    return K != skOther && K != skDefs && K != skForeignObject && K != skTSpan;
+    return K != skOther && K != skDefs && K != skTSpan;
 }
 
 TRectF Union(const TRectF& A, const TRectF& B)
@@ -223,6 +224,9 @@ private:
         case skImage:
             DrawImage(E, S, Opacity);
             return;
+        case skForeignObject:
+            DrawForeign(E, S);
+            return;
         default:
             DrawShape(E, S, Kind_, Opacity);
             return;
@@ -304,8 +308,8 @@ private:
             const TSVGElementStyle* s = SvgStyle(E);
             return s && TextBox(E, *s, R);
         }
-        if (K == skImage) {
-            R = ImageRect(E);
+        if (K == skImage || K == skForeignObject) {
+            R = K == skImage ? ImageRect(E) : ForeignObjectRect(E, FViewport);
             return R.Width() > 0 && R.Height() > 0;
         }
         auto path = Kind.CreatePath();
@@ -419,6 +423,27 @@ private:
         FUses.pop_back();
     }
 
+    // --- foreignObject ---
+
+    // Its page painted into its rectangle; a point inside that rectangle
+    // hits the element.
+    void DrawForeign(TSVGBaseElement& E, const TSVGElementStyle& S)
+    {
+        if (S.Visibility() == cvHidden)
+            return;
+        if (Mode == wmPaint) {
+            PaintForeignObject(E, *Canvas, FViewport);
+            return;
+        }
+        THtMatrixData inverse;
+        if (Mode != wmHit || S.PointerEvents() == peNone || !InvertMatrix(FMatrix, inverse))
+            return;
+        TPointF p = TransformPoint(inverse, Point);
+        TRectF r = ForeignObjectRect(E, FViewport);
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom)
+            Hit = FHitUse ? const_cast<TElement*>(FHitUse) : &E;
+    }
+
     // --- Shapes ---
 
     void DrawShape(TSVGBaseElement& E, const TSVGElementStyle& S, TSvgKind K, float Opacity)
@@ -430,7 +455,8 @@ private:
         if (path->FillModeWinding() != (S.FillRule != frEvenOdd))
             path->SetFillModeWinding(S.FillRule != frEvenOdd);
         bool fills = K != skLine && (S.Fill != kSvgNone || !S.FillUrl.empty());
-        bool strokes = S.Stroke != kSvgNone && S.Stroke != 0 && S.StrokeWidth(FViewport.Width) > 0;
+        bool strokes = ((S.Stroke != kSvgNone && S.Stroke != 0) || !S.StrokeUrl.empty())
+            && S.StrokeWidth(FViewport.Width) > 0;
         if (Mode == wmHit) {
             HitShape(E, *path, S, fills, strokes);
             return;
@@ -442,7 +468,7 @@ private:
             Canvas->SetSmoothingMode(false);
         if (fills) {
             if (!S.FillUrl.empty()) {
-                if (auto brush = GradientBrush(E, S, *path, Opacity))
+                if (auto brush = GradientBrush(S.FillUrl, *path, S.FillOpacity() * Opacity))
                     Canvas->FillPath(*brush, *path);
             } else {
                 TAlphaColor c = ScaleAlpha(S.Fill == 0 ? 0xFF000000u : S.Fill, S.FillOpacity() * Opacity);
@@ -450,7 +476,15 @@ private:
                     Canvas->FillPath(Canvas->GetBrush(c), *path);
             }
         }
-        if (strokes) {
+        if (strokes && !S.StrokeUrl.empty()) {
+            // The pen paints with the gradient; its colour only says "visible".
+            if (std::shared_ptr<const THtBrush> brush = GradientBrush(S.StrokeUrl, *path, S.StrokeOpacity() * Opacity)) {
+                THtPen& pen = Pen(S, 0xFF000000u);
+                pen.Fill = std::move(brush);
+                Canvas->DrawPath(pen, *path);
+                pen.Fill.reset();
+            }
+        } else if (strokes) {
             TAlphaColor c = ScaleAlpha(S.Stroke, S.StrokeOpacity() * Opacity);
             if (c >> 24)
                 Canvas->DrawPath(Pen(S, c), *path);
@@ -560,12 +594,13 @@ private:
         return &slot.second;
     }
 
-    std::unique_ptr<THtBrush> GradientBrush(TSVGBaseElement& E, const TSVGElementStyle& S, const THtPath& Path, float Opacity)
+    // The brush of the gradient Url ("#id") names, over Path's bounds for
+    // box units, its stops' alpha scaled by Alpha.
+    std::unique_ptr<THtBrush> GradientBrush(const UString& Url, const THtPath& Path, float Alpha)
     {
-        TElement* g = FindById(UStringView(S.FillUrl).substr(1));
+        TElement* g = FindById(UStringView(Url).substr(1));
         if (!g || !IsSvgGradientTag(g->Tag()))
             return nullptr;
-        (void)E;
         const TGradient& d = *Gradient(g);
         if (d.Colours.empty())
             return nullptr;
@@ -595,7 +630,7 @@ private:
         }
         std::vector<float> positions(d.Offsets.size());
         std::vector<TAlphaColor> colours(d.Colours.size());
-        float alpha = S.FillOpacity() * Opacity;
+        float alpha = Alpha;
         for (size_t i = 0; i < d.Offsets.size(); ++i) {
             positions[i] = StopOffset(d.Offsets[i], extent);
             if (i > 0)

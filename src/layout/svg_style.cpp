@@ -80,6 +80,7 @@ void TSVGElementStyle::ResetSvg()
     Stroke = kSvgNone;
     StopColor = 0xFF000000;
     FillUrl.clear();
+    StrokeUrl.clear();
     ClipPathId.clear();
     StopOpacity = 1;
     StrokeWidthValue = 1;
@@ -112,7 +113,7 @@ void TSVGElementStyle::ApplyProperty(const TCSSValue& Value, TCSSTokenSequence& 
         ReadPaint(TS, Fill, &FillUrl, TextColor());
         break;
     case cspStroke:
-        ReadPaint(TS, Stroke, nullptr, TextColor());
+        ReadPaint(TS, Stroke, &StrokeUrl, TextColor());
         break;
     case cspStopColor: {
         uint32_t c = StopColor;
@@ -216,6 +217,7 @@ void TSVGElementStyle::Inherit(const TBaseElementStyle* s)
     // opacity belong to the element.
     Fill = p->Fill;
     FillUrl = p->FillUrl;
+    StrokeUrl = p->StrokeUrl;
     FillRule = p->FillRule;
     Stroke = p->Stroke;
     StrokeWidthValue = p->StrokeWidthValue;
@@ -236,7 +238,8 @@ bool TSVGElementStyle::SameAs(const TBaseElementStyle& Style, bool Force) const
     auto* o = dynamic_cast<const TSVGElementStyle*>(&Style);
     if (!o || Force)
         return true;
-    return Fill == o->Fill && Stroke == o->Stroke && FillUrl == o->FillUrl && StrokeWidthValue == o->StrokeWidthValue
+    return Fill == o->Fill && Stroke == o->Stroke && FillUrl == o->FillUrl
+        && StrokeUrl == o->StrokeUrl && StrokeWidthValue == o->StrokeWidthValue
         && FillOpacity() == o->FillOpacity() && StrokeOpacity() == o->StrokeOpacity();
 }
 

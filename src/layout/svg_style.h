@@ -40,6 +40,7 @@ public:
 
     uint32_t Fill = 0, Stroke = kSvgNone, StopColor = 0xFF000000;
     UString FillUrl;   // "#id" of a url(#id) fill
+    UString StrokeUrl; // "#id" of a url(#id) stroke
     UString ClipPathId; // the id a `clip-path: url(#id)` names
     float StopOpacity = 1;
     float StrokeWidthValue = 1;

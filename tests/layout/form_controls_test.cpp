@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,60 @@ TEST(FormBoxesInLine, CheckBoxDescendsATenthBelowTheBaseline)
 {
     auto doc = LayoutPage(u"<div id=d>a<input type=checkbox>b</div>");
     EXPECT_NEAR(BoxOf(*doc, u"d").Height(), 14.6, 0.01);
+}
+
+// The tops of the text records, in order (one font: equal tops, one baseline).
+std::vector<std::string> TextTops(const std::string& Records)
+{
+    std::vector<std::string> tops;
+    std::istringstream in(Records);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, left, top;
+        if (words >> kind >> left >> top && kind == "text")
+            tops.push_back(top);
+    }
+    return tops;
+}
+
+struct TBaselineCase {
+    std::string Name;
+    std::u16string Html; // text, a control showing text, text
+    std::string Top;     // where all three texts start
+};
+
+std::ostream& operator<<(std::ostream& os, const TBaselineCase& c) { return os << c.Name; }
+
+class FormBaselines : public testing::TestWithParam<TBaselineCase> {};
+
+// The text a field, a drop-down or a list's first row shows stands on the
+// line's baseline with the text around it, whatever its border and padding.
+TEST_P(FormBaselines, ControlTextSharesTheLineBaseline)
+{
+    std::string records = PaintedRecords(GetParam().Html);
+    EXPECT_EQ(TextTops(records), std::vector<std::string>(3, GetParam().Top)) << records;
+}
+
+const TBaselineCase kBaselineCases[] = {
+    // the value 1.88 below the field's top; a box on its bottom would put it 4.12 above the text
+    {"TextField", u"a<input value=v>b", "1.88"},
+    {"PaddedBorderedField", u"a<input value=v style='border:3px solid;padding:4px 0'>b", "8.88"},
+    {"Password", u"a<input type=password value=v>b", "1.88"},
+    {"DropDown", u"a<select><option>v</select>b", "1.88"},
+    {"PaddedDropDown", u"a<select style='padding-top:6px'><option>v</select>b", "7.88"},
+    {"ListFirstRow", u"a<select size=3><option>v</select>b", "2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormBaselines, testing::ValuesIn(kBaselineCases),
+    [](const testing::TestParamInfo<TBaselineCase>& i) { return CaseName(i.index, i.param.Name); });
+
+// The line holds the field (9.88 above the baseline, 2.12 below) and the
+// text's 8 and 2: 12 high, not the 14 of a field on the baseline.
+TEST(FormBoxesInLine, TextFieldLineIsAsHighAsTheField)
+{
+    auto doc = LayoutPage(u"<div id=d>a<input>b</div>");
+    EXPECT_NEAR(BoxOf(*doc, u"d").Height(), 12, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormBoxes, testing::ValuesIn(kBoxCases),

@@ -8,10 +8,12 @@
 
 #include "graphics/fixed_metric_canvas.h"
 #include "graphics/image.h"
+#include "graphics/meta_canvas.h"
 #include "graphics/meta_list.h"
 #include "graphics/meta_records.h"
 #include "layout/document.h"
 #include "layout/layout_test_support.h"
+#include "layout/paint.h"
 #include "layout/svg_element.h"
 #include "layout/svg_paint.h"
 #include "layout/svg_picture.h"
@@ -104,6 +106,25 @@ const TSvgCase kShapes[] = {
         u"fill='url(#g)'/>",
         "fill path M0 0 L4 0 L4 4 L0 4 L0 0 Z gradient 0 0 0 1 180 @0 FFFF0000 @1 FF00FF00\n"},
     {"MissingGradientPaintsNothing", u"<rect width='4' height='4' fill='url(#none)'/>", ""},
+    // Strokes take gradients as fills do: the pen carries the brush.
+    {"LinearGradientStroke",
+        u"<linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>"
+        u"</linearGradient><rect width='5' height='5' fill='none' stroke='url(#g)' stroke-width='2' "
+        u"stroke-opacity='.5'/>",
+        "stroke path M0 0 L5 0 L5 5 L0 5 L0 0 Z pen FF000000 2 gradient 0 0 1 0 90 @0 80FF0000 @1 800000FF\n"},
+    {"RadialGradientStrokeBesideGradientFill",
+        u"<radialGradient id='r'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='lime'/>"
+        u"</radialGradient><circle cx='10' cy='10' r='5' fill='url(#r)' stroke='url(#r)'/>",
+        "fill path M15 10 A5 5 0 0 1 5 10 A5 5 0 0 1 15 10 Z radial .5 .5 .5 .5 .5 @0 FFFF0000 @1 FF00FF00\n"
+        "stroke path M15 10 A5 5 0 0 1 5 10 A5 5 0 0 1 15 10 Z pen FF000000 1 radial .5 .5 .5 .5 .5 @0 FFFF0000 "
+        "@1 FF00FF00\n"},
+    {"GroupStrokeGradientIsInheritedAndAColourReplacesIt",
+        u"<linearGradient id='g'><stop offset='0' stop-color='red'/></linearGradient><g stroke='url(#g)' "
+        u"fill='none'><rect width='3' height='3'/><rect width='3' height='3' stroke='blue'/></g>",
+        "stroke path M0 0 L3 0 L3 3 L0 3 L0 0 Z pen FF000000 1 gradient 0 0 1 0 90 @0 FFFF0000 @1 FFFF0000\n"
+        "stroke path M0 0 L3 0 L3 3 L0 3 L0 0 Z pen FF0000FF 1\n"},
+    {"MissingStrokeGradientPaintsNoStroke",
+        u"<rect width='4' height='4' stroke='url(#none)'/>", "fill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\n"},
     {"ClipPathClipsTheGroup",
         u"<clipPath id='c'><circle cx='10' cy='10' r='5'/></clipPath><g clip-path='url(#c)'><rect width='20' "
         u"height='20'/></g>",
@@ -211,6 +232,46 @@ TEST(SvgLayout, BoxesOfDrawnElements)
     EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"hidden"))), PrintRect(TRectF{}));
 }
 
+// --- foreignObject ---
+
+// Its HTML is laid out for its width and painted at its x and y, clipped to
+// its box, under the drawing's transforms.
+TEST(SvgForeignObject, LaysOutItsHtmlInItsBox)
+{
+    std::string r = Svg(u"<g transform='translate(5,0)'><foreignObject x='10' y='20' width='30' height='12'>"
+                        u"<div style='font-size:10px;background:red'>ab cd ef</div></foreignObject></g>");
+    EXPECT_EQ(r, std::string(kOpen) + "matrix 1 0 0 1 5 0\n"
+        // the clip's right and bottom, then the move to its corner on top of the group's
+        "save\nclip 10 20 40 32\nmatrix 1 0 0 1 10 20\n"
+        // 30 wide: "ef" wraps to a second line, which the box cuts off
+        "fill rect 0 0 30 24 brush FFFF0000\n"
+        "text 0 1 10 11 \"ab\" font Arial 10 FF000000\n"
+        "text 15 1 25 11 \"cd\" font Arial 10 FF000000\n"
+        "restore\nmatrix 1 0 0 1 0 0\nrestore\n");
+}
+
+std::string Records(THtDocument& Doc)
+{
+    std::unique_ptr<THtCanvas> canvas = FixedMetricRecordingKind().CreateCanvas();
+    auto& meta = static_cast<THtMetaCanvas&>(*canvas);
+    meta.BeginScene(THtCanvasScene{});
+    PaintDocument(Doc, meta, TRectF{0, 0, 200, 600});
+    return ToUTF8(meta.Meta()->AsText());
+}
+
+TEST(SvgForeignObject, WithoutASizeDrawsNothingAndAChangeRedraws)
+{
+    EXPECT_EQ(Svg(u"<foreignObject width='30'><p>x</p></foreignObject>"), std::string(kOpen) + "restore\n");
+    auto doc = LayoutPage(u"<svg width='100' height='50'><foreignObject id='f' width='40' height='20'>"
+                          u"<span>old</span></foreignObject></svg>");
+    EXPECT_NE(Records(*doc).find("\"old\""), std::string::npos);
+    ById(*doc, u"f")->SetInnerHTML(u"<span>new</span>");
+    std::string r = Records(*doc);
+    EXPECT_NE(r.find("\"new\""), std::string::npos) << r;
+    EXPECT_EQ(r.find("\"old\""), std::string::npos) << r;
+    EXPECT_EQ(PrintRect(SvgDocumentBox(*ById(*doc, u"f"))), PrintRect(TRectF{0, 0, 40, 20}));
+}
+
 // --- Hit tests ---
 
 struct THitCase {
@@ -233,6 +294,7 @@ TEST_P(SvgHits, FindsTheTopmostShape)
                           u"<rect id='ghost' x='0' y='30' width='10' height='10' fill='none'/>"
                           u"<line id='line' x1='20' y1='40' x2='50' y2='40' stroke='black'/>"
                           u"<defs><rect id='d' width='4' height='4'/></defs><use id='use' href='#d' x='90' y='40'/>"
+                          u"<foreignObject id='fo' x='70' y='25' width='20' height='10'><p>x</p></foreignObject>"
                           u"</svg>");
     TElement* e = doc->ElementAtPoint(TPointF{GetParam().X, GetParam().Y});
     ASSERT_NE(e, nullptr);
@@ -249,6 +311,8 @@ const THitCase kHits[] = {
     {"UnfilledUnstrokedMisses", 10, 70, u""},
     {"NearTheLine", 60, 81, u"line"},
     {"UseAnswersForWhatItDraws", 182, 82, u"use"},
+    {"InsideAForeignObject", 150, 60, u"fo"},
+    {"BesideAForeignObject", 182, 60, u""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SvgHits, testing::ValuesIn(kHits),
     [](const testing::TestParamInfo<THitCase>& i) { return i.param.Name; });

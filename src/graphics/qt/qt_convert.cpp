@@ -153,7 +153,8 @@ QPen ToQPen(const THtPen& Pen)
     float width = Pen.Width();
     if (!(width > 0) || Pen.Style() == hpsClear)
         return QPen(Qt::NoPen);
-    QPen pen(QBrush(ToQColor(Pen.Color())), width, ToQtPenStyle(Pen.Style()), ToQtCap(Pen.LineCap()),
+    QBrush paint = Pen.Fill ? ToQBrush(*Pen.Fill) : QBrush(ToQColor(Pen.Color()));
+    QPen pen(paint, width, ToQtPenStyle(Pen.Style()), ToQtCap(Pen.LineCap()),
         ToQtJoin(Pen.LineJoin()));
     pen.setMiterLimit(4);
     if (!Pen.Dashes.empty()) {

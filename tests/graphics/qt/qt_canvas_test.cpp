@@ -246,6 +246,26 @@ TEST(QtCanvas, RadialGradientFromCentreToRim)
     EXPECT_TRUE(Near(image.pixel(2, 2), kBlue, 12)) << PixelText(image, 2, 2);
 }
 
+// A pen with a gradient brush paints its stroke with the gradient, and
+// GetPen hands the pen back plain.
+TEST(QtCanvas, GradientPenStrokesWithItsBrush)
+{
+    TImageCanvas canvas(100, 20);
+    auto brush = canvas->Kind().CreateBrush(0);
+    brush->CreateGradient(TRectF{0, 10, 100, 10}, kRed, kBlue, 90, TRectF{0, 0, 100, 20});
+    const float positions[] = {0, 1};
+    const TAlphaColor colors[] = {kRed, kBlue};
+    brush->SetGradientColors(positions, colors);
+    THtPen& pen = canvas->GetPen(kBlack, 6);
+    pen.Fill = std::move(brush);
+    canvas->DrawLine(pen, 0, 10, 100, 10);
+    EXPECT_EQ(canvas->GetPen(kBlack, 1).Fill, nullptr);
+    const QImage& image = canvas.Finish();
+    EXPECT_TRUE(Near(image.pixel(2, 10), kRed, 20)) << PixelText(image, 2, 10);
+    EXPECT_TRUE(Near(image.pixel(97, 10), kBlue, 20)) << PixelText(image, 97, 10);
+    EXPECT_TRUE(Near(image.pixel(50, 2), kWhite, 8)) << PixelText(image, 50, 2);
+}
+
 // The ink runs along row y, as (start, length) pairs.
 std::vector<std::pair<int, int>> InkRuns(const QImage& image, int y)
 {
