@@ -307,9 +307,19 @@ void THtMetaCanvas::DrawString(UStringView s, const TRectF& R, THtFont& Font, co
 
 void THtMetaCanvas::MatrixTransform(const THtMatrixData& M, bool Add)
 {
+    // Records replay as a step from the matrix of the moment (so a recording
+    // lands wherever it is drawn): a matrix set outright is recorded as the
+    // step that leads to it from the current one.
+    THtMatrixData step = M;
+    if (!Add) {
+        THtCustomMatrix undo(CurrentMatrix());
+        undo.Inverse();
+        step = MultiplyMatrix(M, undo.Matrix);
+        UpdateMatrixFlags(step);
+    }
     THtCanvas::MatrixTransform(M, Add);
     auto rec = std::make_unique<THtMetaMatrixRec>();
-    rec->M.Matrix = M;
+    rec->M.Matrix = step;
     Target().Add(std::move(rec));
 }
 

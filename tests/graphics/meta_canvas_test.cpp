@@ -126,6 +126,32 @@ TEST(MetaPlayback, PlayedOntoAnotherRecorderGivesTheSameRecords)
     EXPECT_EQ(loaded.SaveToBytes(), first->Meta()->SaveToBytes());
 }
 
+// A matrix set outright is recorded as the step to it, so the recording
+// plays back in place wherever it is drawn: nested matrices do not add up
+// twice.
+TEST(MetaPlayback, MatricesSetOutrightPlayRelativeToWhereTheyAreDrawn)
+{
+    std::unique_ptr<THtMetaCanvas> first = NewRecorder();
+    const THtMatrixData outer = TranslationMatrix(5, 5);
+    const THtMatrixData inner = MultiplyMatrix(ScalingMatrix(2, 2), outer); // scale, then the outer move
+    first->MatrixTransform(outer, false);
+    first->MatrixTransform(inner, false);
+    std::unique_ptr<THtMetaCanvas> second = NewRecorder();
+    second->MatrixTransform(TranslationMatrix(100, 0), true);
+    first->Meta()->Play(*second);
+    const THtMatrixData& m = second->CurrentMatrix();
+    EXPECT_FLOAT_EQ(m.m11, 2);
+    EXPECT_FLOAT_EQ(m.m22, 2);
+    EXPECT_FLOAT_EQ(m.dx, 105);
+    EXPECT_FLOAT_EQ(m.dy, 5);
+    // Back to the outer matrix, set outright again.
+    first->MatrixTransform(outer, false);
+    second = NewRecorder();
+    first->Meta()->Play(*second);
+    EXPECT_FLOAT_EQ(second->CurrentMatrix().m11, 1);
+    EXPECT_FLOAT_EQ(second->CurrentMatrix().dx, 5);
+}
+
 TEST(MetaPlayback, PensAndTextStylesSurviveTheStream)
 {
     std::unique_ptr<THtMetaCanvas> c = NewRecorder();

@@ -72,14 +72,15 @@ const TSvgCase kShapes[] = {
         "fill path M0 0 L3 0 L3 3 L0 3 L0 0 Z brush FF00FF00\n"},
     {"NestedTransformsCompose",
         u"<g transform='translate(5,5)'><g transform='scale(2)'><rect width='4' height='4'/></g></g>",
-        // matrices are set whole and put back on the way out
-        "matrix 1 0 0 1 5 5\nmatrix 2 0 0 2 5 5\n"
-        "fill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nmatrix 1 0 0 1 5 5\nmatrix 1 0 0 1 0 0\n"},
+        // each matrix is recorded as the step from the one before, and
+        // stepped back on the way out
+        "matrix 1 0 0 1 5 5\nmatrix 2 0 0 2 0 0\n"
+        "fill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nmatrix .5 0 0 .5 0 0\nmatrix 1 0 0 1 -5 -5\n"},
     {"RotateAboutACentre", u"<rect width='4' height='4' transform='rotate(90 2 2)'/>",
-        "matrix 0 1 -1 0 4 0\nfill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nmatrix 1 0 0 1 0 0\n"},
+        "matrix 0 1 -1 0 4 0\nfill path M0 0 L4 0 L4 4 L0 4 L0 0 Z brush FF000000\nmatrix 0 -1 1 0 0 4\n"},
     {"NestedSvgIsAClippedViewport",
         u"<svg x='10' y='10' width='20' height='20' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>",
-        "save\nmatrix 1 0 0 1 10 10\nclip 0 0 20 20\nmatrix 2 0 0 2 10 10\n"
+        "save\nmatrix 1 0 0 1 10 10\nclip 0 0 20 20\nmatrix 2 0 0 2 0 0\n"
         "fill path M0 0 L10 0 L10 10 L0 10 L0 0 Z brush FF000000\nrestore\n"},
     {"LinearGradientInTheBox",
         u"<defs><linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='100%' "
@@ -138,7 +139,7 @@ const TSvgCase kShapes[] = {
     {"TSpanPositions", u"<text x='0' y='10' font-size='10'>a<tspan x='30' dy='5'>b</tspan></text>",
         "text 0 2 5 12 \"a\" font Arial 10 FF000000\ntext 30 7 35 17 \"b\" font Arial 10 FF000000\n"},
     {"UseDrawsItsTargetMoved", u"<defs><rect id='r' width='2' height='2'/></defs><use href='#r' x='3' y='4'/>",
-        "matrix 1 0 0 1 3 4\nfill path M0 0 L2 0 L2 2 L0 2 L0 0 Z brush FF000000\nmatrix 1 0 0 1 0 0\n"},
+        "matrix 1 0 0 1 3 4\nfill path M0 0 L2 0 L2 2 L0 2 L0 0 Z brush FF000000\nmatrix 1 0 0 1 -3 -4\n"},
     {"DefsAreNotDrawn", u"<defs><rect width='2' height='2'/></defs>", ""},
     {"DisplayNoneIsNotDrawn", u"<rect width='2' height='2' display='none'/>", ""},
 };
@@ -247,7 +248,7 @@ TEST(SvgForeignObject, LaysOutItsHtmlInItsBox)
         "fill rect 0 0 30 24 brush FFFF0000\n"
         "text 0 1 10 11 \"ab\" font Arial 10 FF000000\n"
         "text 15 1 25 11 \"cd\" font Arial 10 FF000000\n"
-        "restore\nmatrix 1 0 0 1 0 0\nrestore\n");
+        "restore\nmatrix 1 0 0 1 -5 0\nrestore\n");
 }
 
 std::string Records(THtDocument& Doc)
