@@ -182,9 +182,16 @@ bool TImageElement::GetIntrinsicSize(float& W, float& H, bool& KeepRatio) const
     bool noPicture = !FEntry || FEntry->Failed() || (!FEntry->Loading() && !FEntry->Image);
     if (W <= 0 && H <= 0 && noPicture) {
         const TBaseElementStyle* s = Style();
-        if (!s || (!s->Width().Given() && !s->Height().Given())) {
+        bool cssWidth = s && s->Width().Given(), cssHeight = s && s->Height().Given();
+        if (!cssWidth && !cssHeight) {
             W = H = kPlaceholderSize;
             KeepRatio = true;
+        } else if (!cssHeight) {
+            // A picture given only a width in the style shows its frame that
+            // wide and a placeholder high, rather than no frame at all.
+            H = kPlaceholderSize;
+        } else if (!cssWidth) {
+            W = kPlaceholderSize;
         }
     }
     return true;

@@ -41,7 +41,8 @@ struct THtImageEntry;
 //  - its size is the picture's (the layout applies CSS zoom, width, height,
 //    their limits and the aspect ratio); without a picture the width and
 //    height attributes; without those either, an element whose picture
-//    failed (or has none) is 16 x 16;
+//    failed (or has none) is 16 x 16, or 16 high (wide) when the style
+//    gives only its width (height);
 //  - a picture not shown is a placeholder: a frame of 0xFFDDDDDD, dashed
 //    when wider or taller than 20 pixels (not drawn while a background
 //    load runs).

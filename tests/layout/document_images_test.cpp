@@ -87,6 +87,8 @@ TEST(ImageSizing, WithoutAPicture)
         {u"<img id=i src=missing.png>", 16, 16},          // the placeholder
         {u"<img id=i src=missing.png width=30 height=25>", 30, 25},
         {u"<img id=i src=missing.png style='width:50px;height:5px'>", 50, 5},
+        {u"<img id=i src=missing.png style='width:300px'>", 300, 16}, // the demo's, offline
+        {u"<img id=i src=missing.png style='height:30px'>", 16, 30},
         {u"<img id=i src='data:image/png;base64,AAAA'>", 16, 16}, // no picture in it
         {u"<img id=i src=_resource/LOGO>", 16, 16},       // the program ships none
     };
