@@ -23,7 +23,7 @@ namespace qb {
 enum class THtControlKind : uint8_t { Edit, DateEdit, ComboBox, ListBox, Memo };
 
 // What a control is made with.
-struct THtControlSpec {
+struct THtControlRequest {
     THtControlKind Kind = THtControlKind::Edit;
     UString Text;             // edits and memos; a date edit reads yyyy-mm-dd
     bool Password = false;    // the edit hides what is typed
@@ -69,7 +69,7 @@ class IHtControlFactory {
 public:
     virtual ~IHtControlFactory() = default;
     // A hidden control; none when the host cannot make one of that kind.
-    virtual std::unique_ptr<IHtNativeControl> CreateControl(const THtControlSpec& Spec, IHtControlOwner& Owner) = 0;
+    virtual std::unique_ptr<IHtNativeControl> CreateControl(const THtControlRequest& Request, IHtControlOwner& Owner) = 0;
 };
 
 // The document's side: its factory and the elements that hold a control,

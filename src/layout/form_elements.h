@@ -66,7 +66,7 @@ public:
 protected:
     // Whether this element edits its value in a native control.
     virtual bool WantsControl() const { return false; }
-    virtual THtControlSpec ControlSpec() const { return {}; }
+    virtual THtControlRequest ControlRequest() const { return {}; }
     // Reads the control's state into the element after a change.
     virtual void ReadControl() {}
     // Makes the control when the document has a factory and is not paging;
@@ -80,6 +80,9 @@ protected:
     TRectF ContentOf(const TRectF& BorderBox) const;
     // The style's font size in CSS pixels.
     float FontPx() const;
+    // A native control's request of that kind, with the element's text
+    // colour, font family and font size (in canvas pixels).
+    THtControlRequest StyledRequest(THtControlKind Kind) const;
     THtFont* ElementFont() const;
     // Paints Text in the content box as headless output does: a grey frame
     // when the style has no border, the text a little below the top.
@@ -132,7 +135,7 @@ public:
 
 protected:
     bool WantsControl() const override { return FInputType == itText; }
-    THtControlSpec ControlSpec() const override;
+    THtControlRequest ControlRequest() const override;
     void ReadControl() override;
 
 private:
@@ -176,7 +179,7 @@ public:
 
 protected:
     bool WantsControl() const override { return true; }
-    THtControlSpec ControlSpec() const override;
+    THtControlRequest ControlRequest() const override;
     void ReadControl() override;
 
 private:
@@ -200,7 +203,7 @@ public:
 
 protected:
     bool WantsControl() const override { return true; }
-    THtControlSpec ControlSpec() const override;
+    THtControlRequest ControlRequest() const override;
     void ReadControl() override;
 
 private:

@@ -50,7 +50,7 @@ void TBaseInputElement::EnsureControl()
     IHtControlFactory* factory = Document->NativeControls.Factory();
     if (!factory)
         return;
-    FControl = factory->CreateControl(ControlSpec(), *this);
+    FControl = factory->CreateControl(ControlRequest(), *this);
     if (!FControl)
         return;
     FControl->SetEnabled(!FDisabled);
@@ -95,6 +95,19 @@ TRectF TBaseInputElement::ContentOf(const TRectF& B) const
 float TBaseInputElement::FontPx() const
 {
     return Style() ? Style()->IntFontSize() : 16;
+}
+
+THtControlRequest TBaseInputElement::StyledRequest(THtControlKind Kind) const
+{
+    THtControlRequest request;
+    request.Kind = Kind;
+    if (const TBaseElementStyle* s = Style()) {
+        request.TextColor = s->TextColor();
+        request.FontFamily = s->FontFamily();
+    }
+    float scale = Document && Document->CanvasScale > 0 ? Document->CanvasScale : 1;
+    request.FontSize = FontPx() * scale;
+    return request;
 }
 
 THtFont* TBaseInputElement::ElementFont() const
@@ -327,24 +340,19 @@ void TInputElement::SetChecked(bool Value)
     Changed();
 }
 
-THtControlSpec TInputElement::ControlSpec() const
+THtControlRequest TInputElement::ControlRequest() const
 {
-    THtControlSpec spec;
-    spec.Kind = IsDate() ? THtControlKind::DateEdit : THtControlKind::Edit;
-    spec.Text = GetValue();
-    spec.Password = IsPassword();
-    spec.Placeholder = GetAttribute(u"placeholder");
+    THtControlRequest request = StyledRequest(IsDate() ? THtControlKind::DateEdit : THtControlKind::Edit);
+    request.Text = GetValue();
+    request.Password = IsPassword();
+    request.Placeholder = GetAttribute(u"placeholder");
     if (HasAttribute(u"maxlength"))
-        spec.MaxLength = LeadingCount(GetAttribute(u"maxlength"), 1 << 20);
+        request.MaxLength = LeadingCount(GetAttribute(u"maxlength"), 1 << 20);
     if (const TBaseElementStyle* s = Style()) {
         THAlign a = s->TextAlign();
-        spec.Alignment = a == thCenter || a == thXCenter ? 1 : a == thRight ? 2 : 0;
-        spec.TextColor = s->TextColor();
-        spec.FontFamily = s->FontFamily();
+        request.Alignment = a == thCenter || a == thXCenter ? 1 : a == thRight ? 2 : 0;
     }
-    float scale = Document && Document->CanvasScale > 0 ? Document->CanvasScale : 1;
-    spec.FontSize = FontPx() * scale;
-    return spec;
+    return request;
 }
 
 void TInputElement::CalcBoxes(TFlow& Flow)

@@ -116,21 +116,14 @@ float TSelectElement::MaxTextWidth() const
     return std::ceil(w);
 }
 
-THtControlSpec TSelectElement::ControlSpec() const
+THtControlRequest TSelectElement::ControlRequest() const
 {
-    THtControlSpec spec;
-    spec.Kind = IsComboBox() ? THtControlKind::ComboBox : THtControlKind::ListBox;
-    spec.Multiple = !IsComboBox() && HasAttribute(u"multiple");
+    THtControlRequest request = StyledRequest(IsComboBox() ? THtControlKind::ComboBox : THtControlKind::ListBox);
+    request.Multiple = !IsComboBox() && HasAttribute(u"multiple");
     for (const TOption& o : Options())
-        spec.Items.push_back(o.Text);
-    spec.SelectedIndex = SelectedIndex();
-    if (const TBaseElementStyle* s = Style()) {
-        spec.TextColor = s->TextColor();
-        spec.FontFamily = s->FontFamily();
-    }
-    float scale = Document && Document->CanvasScale > 0 ? Document->CanvasScale : 1;
-    spec.FontSize = FontPx() * scale;
-    return spec;
+        request.Items.push_back(o.Text);
+    request.SelectedIndex = SelectedIndex();
+    return request;
 }
 
 void TSelectElement::ReadControl()

@@ -54,19 +54,13 @@ void TTextAreaElement::ReadControl()
     FValueSet = true;
 }
 
-THtControlSpec TTextAreaElement::ControlSpec() const
+THtControlRequest TTextAreaElement::ControlRequest() const
 {
-    THtControlSpec spec;
-    spec.Kind = THtControlKind::Memo;
-    spec.Text = GetValue();
-    if (const TBaseElementStyle* s = Style()) {
-        spec.TextColor = s->TextColor();
-        spec.FontFamily = s->FontFamily();
-        spec.ScrollBars = s->OverflowY() != eoHidden;
-    }
-    float scale = Document && Document->CanvasScale > 0 ? Document->CanvasScale : 1;
-    spec.FontSize = FontPx() * scale;
-    return spec;
+    THtControlRequest request = StyledRequest(THtControlKind::Memo);
+    request.Text = GetValue();
+    if (const TBaseElementStyle* s = Style())
+        request.ScrollBars = s->OverflowY() != eoHidden;
+    return request;
 }
 
 void TTextAreaElement::CalcBoxes(TFlow& Flow)

@@ -26,25 +26,25 @@ UString FromQ(const QString& s)
 // FContext, so that none reaches the owner once the control is freed.
 class TQtNativeControl : public IHtNativeControl {
 public:
-    TQtNativeControl(QWidget* Parent, const THtControlSpec& Spec, IHtControlOwner& Owner)
+    TQtNativeControl(QWidget* Parent, const THtControlRequest& Request, IHtControlOwner& Owner)
         : FOwner(Owner)
-        , FKind(Spec.Kind)
+        , FKind(Request.Kind)
     {
         FContext = new QObject();
-        switch (Spec.Kind) {
-        case THtControlKind::Edit: MakeEdit(Parent, Spec); break;
-        case THtControlKind::DateEdit: MakeDateEdit(Parent, Spec); break;
-        case THtControlKind::ComboBox: MakeComboBox(Parent, Spec); break;
-        case THtControlKind::ListBox: MakeListBox(Parent, Spec); break;
-        case THtControlKind::Memo: MakeMemo(Parent, Spec); break;
+        switch (Request.Kind) {
+        case THtControlKind::Edit: MakeEdit(Parent, Request); break;
+        case THtControlKind::DateEdit: MakeDateEdit(Parent, Request); break;
+        case THtControlKind::ComboBox: MakeComboBox(Parent, Request); break;
+        case THtControlKind::ListBox: MakeListBox(Parent, Request); break;
+        case THtControlKind::Memo: MakeMemo(Parent, Request); break;
         }
         QFont font = FWidget->font();
-        if (!Spec.FontFamily.empty())
-            font.setFamily(ToQ(Spec.FontFamily));
-        font.setPixelSize(std::max(1, int(std::lround(Spec.FontSize))));
+        if (!Request.FontFamily.empty())
+            font.setFamily(ToQ(Request.FontFamily));
+        font.setPixelSize(std::max(1, int(std::lround(Request.FontSize))));
         FWidget->setFont(font);
         QPalette palette = FWidget->palette();
-        palette.setColor(QPalette::Text, QColor::fromRgba(Spec.TextColor));
+        palette.setColor(QPalette::Text, QColor::fromRgba(Request.TextColor));
         FWidget->setPalette(palette);
         FWidget->hide();
     }
@@ -174,21 +174,21 @@ private:
         D.setDate(date.isValid() ? date : D.minimumDate());
     }
 
-    void MakeEdit(QWidget* Parent, const THtControlSpec& Spec)
+    void MakeEdit(QWidget* Parent, const THtControlRequest& Request)
     {
         auto* e = new QLineEdit(Parent);
-        e->setText(ToQ(Spec.Text));
-        e->setEchoMode(Spec.Password ? QLineEdit::Password : QLineEdit::Normal);
-        e->setPlaceholderText(ToQ(Spec.Placeholder));
-        if (Spec.MaxLength >= 0)
-            e->setMaxLength(Spec.MaxLength);
-        e->setAlignment(Spec.Alignment == 1 ? Qt::AlignHCenter : Spec.Alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);
+        e->setText(ToQ(Request.Text));
+        e->setEchoMode(Request.Password ? QLineEdit::Password : QLineEdit::Normal);
+        e->setPlaceholderText(ToQ(Request.Placeholder));
+        if (Request.MaxLength >= 0)
+            e->setMaxLength(Request.MaxLength);
+        e->setAlignment(Request.Alignment == 1 ? Qt::AlignHCenter : Request.Alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);
         QObject::connect(e, &QLineEdit::textEdited, FContext, [this] { Changed(); });
         QObject::connect(e, &QLineEdit::editingFinished, FContext, [this] { FOwner.ControlExited(); });
         FWidget = e;
     }
 
-    void MakeDateEdit(QWidget* Parent, const THtControlSpec& Spec)
+    void MakeDateEdit(QWidget* Parent, const THtControlRequest& Request)
     {
         auto* d = new QDateEdit(Parent);
         d->setCalendarPopup(true);
@@ -196,38 +196,38 @@ private:
         // The minimum date stands for none and shows empty.
         d->setMinimumDate(QDate(100, 1, 1));
         d->setSpecialValueText(QStringLiteral(" "));
-        SetDate(*d, Spec.Text);
+        SetDate(*d, Request.Text);
         QObject::connect(d, &QDateEdit::dateChanged, FContext, [this] { Changed(); });
         QObject::connect(d, &QDateEdit::editingFinished, FContext, [this] { FOwner.ControlExited(); });
         FWidget = d;
     }
 
-    void MakeComboBox(QWidget* Parent, const THtControlSpec& Spec)
+    void MakeComboBox(QWidget* Parent, const THtControlRequest& Request)
     {
         auto* c = new QComboBox(Parent);
-        for (const UString& item : Spec.Items)
+        for (const UString& item : Request.Items)
             c->addItem(ToQ(item));
-        c->setCurrentIndex(Spec.SelectedIndex);
+        c->setCurrentIndex(Request.SelectedIndex);
         QObject::connect(c, &QComboBox::activated, FContext, [this] { Changed(); });
         FWidget = c;
     }
 
-    void MakeListBox(QWidget* Parent, const THtControlSpec& Spec)
+    void MakeListBox(QWidget* Parent, const THtControlRequest& Request)
     {
         auto* l = new QListWidget(Parent);
-        l->setSelectionMode(Spec.Multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-        for (const UString& item : Spec.Items)
+        l->setSelectionMode(Request.Multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+        for (const UString& item : Request.Items)
             l->addItem(ToQ(item));
         FWidget = l;
-        SetSelectedIndex(Spec.SelectedIndex);
+        SetSelectedIndex(Request.SelectedIndex);
         QObject::connect(l, &QListWidget::itemSelectionChanged, FContext, [this] { Changed(); });
     }
 
-    void MakeMemo(QWidget* Parent, const THtControlSpec& Spec)
+    void MakeMemo(QWidget* Parent, const THtControlRequest& Request)
     {
         auto* m = new QPlainTextEdit(Parent);
-        m->setPlainText(ToQ(Spec.Text));
-        if (!Spec.ScrollBars) {
+        m->setPlainText(ToQ(Request.Text));
+        if (!Request.ScrollBars) {
             m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
@@ -249,11 +249,11 @@ TQtControlFactory::TQtControlFactory(QWidget* AParent)
 {
 }
 
-std::unique_ptr<IHtNativeControl> TQtControlFactory::CreateControl(const THtControlSpec& Spec, IHtControlOwner& Owner)
+std::unique_ptr<IHtNativeControl> TQtControlFactory::CreateControl(const THtControlRequest& Request, IHtControlOwner& Owner)
 {
     if (!FParent)
         return nullptr;
-    return std::make_unique<TQtNativeControl>(FParent, Spec, Owner);
+    return std::make_unique<TQtNativeControl>(FParent, Request, Owner);
 }
 
 QWidget* NativeControlWidget(IHtNativeControl* Control)

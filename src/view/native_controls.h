@@ -19,7 +19,7 @@ class TQtControlFactory : public IHtControlFactory {
 public:
     // Controls are made as children of AParent.
     explicit TQtControlFactory(QWidget* AParent);
-    std::unique_ptr<IHtNativeControl> CreateControl(const THtControlSpec& Spec, IHtControlOwner& Owner) override;
+    std::unique_ptr<IHtNativeControl> CreateControl(const THtControlRequest& Request, IHtControlOwner& Owner) override;
 
 private:
     QPointer<QWidget> FParent;

@@ -340,20 +340,20 @@ struct TFakeControl;
 
 struct TFakeFactory : IHtControlFactory {
     std::vector<TFakeControl*> Live;
-    std::vector<THtControlSpec> Made;
-    std::unique_ptr<IHtNativeControl> CreateControl(const THtControlSpec& Spec, IHtControlOwner& Owner) override;
+    std::vector<THtControlRequest> Made;
+    std::unique_ptr<IHtNativeControl> CreateControl(const THtControlRequest& Request, IHtControlOwner& Owner) override;
 };
 
 struct TFakeControl : IHtNativeControl {
     TFakeFactory& Factory;
     IHtControlOwner& Owner;
-    THtControlSpec Spec;
+    THtControlRequest Request;
     TRectF Bounds{};
     bool Shown = false, Focused = false;
     UString Value;
     int32_t Selected = -1;
-    TFakeControl(TFakeFactory& F, IHtControlOwner& O, const THtControlSpec& S)
-        : Factory(F), Owner(O), Spec(S), Value(S.Text), Selected(S.SelectedIndex)
+    TFakeControl(TFakeFactory& F, IHtControlOwner& O, const THtControlRequest& S)
+        : Factory(F), Owner(O), Request(S), Value(S.Text), Selected(S.SelectedIndex)
     {
         Factory.Live.push_back(this);
     }
@@ -376,10 +376,10 @@ struct TFakeControl : IHtNativeControl {
     }
 };
 
-std::unique_ptr<IHtNativeControl> TFakeFactory::CreateControl(const THtControlSpec& Spec, IHtControlOwner& Owner)
+std::unique_ptr<IHtNativeControl> TFakeFactory::CreateControl(const THtControlRequest& Request, IHtControlOwner& Owner)
 {
-    Made.push_back(Spec);
-    return std::make_unique<TFakeControl>(*this, Owner, Spec);
+    Made.push_back(Request);
+    return std::make_unique<TFakeControl>(*this, Owner, Request);
 }
 
 // A page on the recording kind (so that Draw paints without a device) with
@@ -416,20 +416,20 @@ TEST(NativeControls, MadeForTextDateSelectAndTextAreaOnly)
                           u"<select id=l size=2 multiple><option>a</select><textarea id=m>memo</textarea>",
         factory);
     ASSERT_EQ(factory->Live.size(), 5u);
-    EXPECT_EQ(ControlOf(*doc, u"t").Spec.Kind, THtControlKind::Edit);
-    EXPECT_EQ(ControlOf(*doc, u"t").Spec.Text, u"v");
-    EXPECT_EQ(ControlOf(*doc, u"t").Spec.Placeholder, u"p");
-    EXPECT_EQ(ControlOf(*doc, u"t").Spec.MaxLength, 5);
-    EXPECT_EQ(ControlOf(*doc, u"t").Spec.Alignment, 2);
-    EXPECT_EQ(ControlOf(*doc, u"d").Spec.Kind, THtControlKind::DateEdit);
-    EXPECT_EQ(ControlOf(*doc, u"d").Spec.Text, u"2024-02-03");
-    EXPECT_EQ(ControlOf(*doc, u"s").Spec.Kind, THtControlKind::ComboBox);
-    EXPECT_EQ(ControlOf(*doc, u"s").Spec.Items, (std::vector<UString>{u"a", u"b"}));
-    EXPECT_EQ(ControlOf(*doc, u"s").Spec.SelectedIndex, 1);
-    EXPECT_EQ(ControlOf(*doc, u"l").Spec.Kind, THtControlKind::ListBox);
-    EXPECT_TRUE(ControlOf(*doc, u"l").Spec.Multiple);
-    EXPECT_EQ(ControlOf(*doc, u"m").Spec.Kind, THtControlKind::Memo);
-    EXPECT_EQ(ControlOf(*doc, u"m").Spec.Text, u"memo");
+    EXPECT_EQ(ControlOf(*doc, u"t").Request.Kind, THtControlKind::Edit);
+    EXPECT_EQ(ControlOf(*doc, u"t").Request.Text, u"v");
+    EXPECT_EQ(ControlOf(*doc, u"t").Request.Placeholder, u"p");
+    EXPECT_EQ(ControlOf(*doc, u"t").Request.MaxLength, 5);
+    EXPECT_EQ(ControlOf(*doc, u"t").Request.Alignment, 2);
+    EXPECT_EQ(ControlOf(*doc, u"d").Request.Kind, THtControlKind::DateEdit);
+    EXPECT_EQ(ControlOf(*doc, u"d").Request.Text, u"2024-02-03");
+    EXPECT_EQ(ControlOf(*doc, u"s").Request.Kind, THtControlKind::ComboBox);
+    EXPECT_EQ(ControlOf(*doc, u"s").Request.Items, (std::vector<UString>{u"a", u"b"}));
+    EXPECT_EQ(ControlOf(*doc, u"s").Request.SelectedIndex, 1);
+    EXPECT_EQ(ControlOf(*doc, u"l").Request.Kind, THtControlKind::ListBox);
+    EXPECT_TRUE(ControlOf(*doc, u"l").Request.Multiple);
+    EXPECT_EQ(ControlOf(*doc, u"m").Request.Kind, THtControlKind::Memo);
+    EXPECT_EQ(ControlOf(*doc, u"m").Request.Text, u"memo");
     // Created hidden; the control's height sizes the field.
     EXPECT_FALSE(ControlOf(*doc, u"t").Shown);
     EXPECT_NEAR(BoxOf(*doc, u"t").Height(), 20, 0.01);
@@ -540,8 +540,8 @@ TEST(NativeControls, NewOptionsGiveANewList)
     EXPECT_TRUE(factory->Live.empty());
     DrawPage(*doc);
     ASSERT_EQ(factory->Live.size(), 1u);
-    EXPECT_EQ(ControlOf(*doc, u"s").Spec.Items, (std::vector<UString>{u"x", u"y"}));
-    EXPECT_EQ(ControlOf(*doc, u"s").Spec.SelectedIndex, 1);
+    EXPECT_EQ(ControlOf(*doc, u"s").Request.Items, (std::vector<UString>{u"x", u"y"}));
+    EXPECT_EQ(ControlOf(*doc, u"s").Request.SelectedIndex, 1);
 }
 
 TEST(NativeControls, LabelFocusesItsTextField)
@@ -561,7 +561,7 @@ TEST(Passwords, ATypedPasswordNeverReachesMarkupSavedPagesSelectionOrPagedOutput
     auto factory = std::make_shared<TFakeFactory>();
     auto doc = HostedPage(u"<p>before</p><input id=p type=password><p>after</p>", factory);
     auto* field = static_cast<TInputElement*>(ById(*doc, u"p"));
-    EXPECT_TRUE(ControlOf(*doc, u"p").Spec.Password);
+    EXPECT_TRUE(ControlOf(*doc, u"p").Request.Password);
     ControlOf(*doc, u"p").Type(secret);
     EXPECT_EQ(field->GetValue(), secret);
     EXPECT_FALSE(field->HasAttribute(u"value"));
